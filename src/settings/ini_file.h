@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+class IniWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One INI file read and written key by key, as private profiles are: every
+// access opens the file by its path and leaves it again. Sections and keys
+// match without regard to case; values are trimmed, one pair of enclosing
+// quotes is removed and at most 2047 characters are returned. A missing
+// file, section or key reads as the caller's default.
+class IniFile {
+public:
+    static constexpr int maxValueLength = 2047;
+
+    explicit IniFile(QString path);
+    const QString& path() const { return filePath; }
+
+    QString readString(const QString& section, const QString& key,
+                       const QString& defaultValue) const;
+    // Writes the value, creating the file, section or key as needed. The file
+    // is replaced atomically; throws IniWriteError when it cannot be written.
+    void writeString(const QString& section, const QString& key, const QString& value) const;
+
+private:
+    QString filePath;
+};
