@@ -122,7 +122,11 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     const KeyPosition position = findKey(lines, section, key);
     const QString entry = key + u'=' + value;
     if (position.keyLine >= 0) {
-        lines[position.keyLine] = entry;
+        // Keep the key as the file spells it; only the value changes.
+        QString existingKey;
+        qsizetype valueStart = 0;
+        splitKeyLine(lines[position.keyLine], existingKey, valueStart);
+        lines[position.keyLine] = existingKey + u'=' + value;
     } else if (position.sectionLine >= 0) {
         lines.insert(position.lastEntryLine + 1, entry);
     } else {

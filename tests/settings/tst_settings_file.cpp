@@ -1,0 +1,126 @@
+#include "settings/settings_file.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class SettingsFileTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder;
+
+    SettingsFile settingsWith(const QByteArray& content) {
+        const QString path = folder.filePath(QStringLiteral("settings.ini"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            qFatal("cannot write settings");
+        file.write(content);
+        return SettingsFile(path);
+    }
+
+private slots:
+    void integers_data() {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("expected");
+
+        QTest::newRow("decimal") << QByteArray("7") << 7;
+        QTest::newRow("negative") << QByteArray("-2") << -2;
+        QTest::newRow("dollar hex") << QByteArray("$1F") << 31;
+        QTest::newRow("0x hex") << QByteArray("0x10") << 16;
+        QTest::newRow("a word reads as the default") << QByteArray("igen") << 3;
+        QTest::newRow("empty reads as the default") << QByteArray("") << 3;
+        QTest::newRow("bad hex reads as the default") << QByteArray("$XYZ") << 3;
+    }
+
+    void integers() {
+        QFETCH(QByteArray, value);
+        QFETCH(int, expected);
+        const SettingsFile settings = settingsWith("[POSITION]\nPosition=" + value + "\n");
+        QCOMPARE(settings.readInteger(QStringLiteral("POSITION"), QStringLiteral("Position"), 3),
+                 expected);
+    }
+
+    void booleans_data() {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("defaultValue");
+        QTest::addColumn<bool>("expected");
+
+        QTest::newRow("one") << QByteArray("1") << false << true;
+        QTest::newRow("zero") << QByteArray("0") << true << false;
+        QTest::newRow("any non-zero") << QByteArray("$FF") << false << true;
+        QTest::newRow("a word reads as the default") << QByteArray("nem") << true << true;
+        QTest::newRow("missing key reads as the default") << QByteArray() << true << true;
+    }
+
+    void booleans() {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, defaultValue);
+        QFETCH(bool, expected);
+        const SettingsFile settings = settingsWith(
+            value.isNull() ? QByteArray("[ORDER]\n") : "[ORDER]\nGreeting=" + value + "\n");
+        QCOMPARE(
+            settings.readBool(QStringLiteral("ORDER"), QStringLiteral("Greeting"), defaultValue),
+            expected);
+    }
+
+    void dateTimes_data() {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QDateTime>("expected");
+
+        const QDateTime now(QDate(2026, 12, 12), QTime(13, 0));
+        QTest::newRow("date and time")
+            << QByteArray("2026.12.11 8:05:09") << QDateTime(QDate(2026, 12, 11), QTime(8, 5, 9));
+        QTest::newRow("midnight has no time")
+            << QByteArray("2026.12.11") << QDateTime(QDate(2026, 12, 11), QTime(0, 0));
+        QTest::newRow("unreadable reads as now") << QByteArray("12/11/2026 8:05 AM") << now;
+        QTest::newRow("bad time reads as now") << QByteArray("2026.12.11 25:00:00") << now;
+    }
+
+    void dateTimes() {
+        QFETCH(QByteArray, value);
+        QFETCH(QDateTime, expected);
+        const SettingsFile settings = settingsWith("[ORDER]\nLastVerify=" + value + "\n");
+        const QDateTime now(QDate(2026, 12, 12), QTime(13, 0));
+        QCOMPARE(settings.readDateTime(QStringLiteral("ORDER"), QStringLiteral("LastVerify"), now),
+                 expected);
+    }
+
+    void writesReadBack() {
+        const SettingsFile settings =
+            settingsWith("; kept comment\n[ORDER]\nName=Anna\n\n[URL]\nNews=x\n");
+        const QDateTime moment(QDate(2026, 3, 1), QTime(0, 0));
+        settings.writeText(QStringLiteral("order"), QStringLiteral("NAME"), QStringLiteral("Béla"));
+        settings.writeDate(QStringLiteral("ORDER"), QStringLiteral("Birthday"), QDate(1980, 1, 1));
+        settings.writeBool(QStringLiteral("ORDER"), QStringLiteral("BirthdayFlag"), true);
+        settings.writeDateTime(QStringLiteral("ORDER"), QStringLiteral("LastVerify"), moment);
+        settings.writeInteger(QStringLiteral("POSITION"), QStringLiteral("Position"), 1);
+
+        QCOMPARE(settings.readText(QStringLiteral("ORDER"), QStringLiteral("Name")), "Béla");
+        QCOMPARE(settings.readText(QStringLiteral("ORDER"), QStringLiteral("Birthday")),
+                 "1980.01.01");
+        QCOMPARE(settings.readBool(QStringLiteral("ORDER"), QStringLiteral("BirthdayFlag"), false),
+                 true);
+        QCOMPARE(settings.readDateTime(QStringLiteral("ORDER"), QStringLiteral("LastVerify"), {}),
+                 moment);
+        QCOMPARE(settings.readInteger(QStringLiteral("POSITION"), QStringLiteral("Position"), 3),
+                 1);
+        QCOMPARE(settings.readText(QStringLiteral("URL"), QStringLiteral("News")), "x");
+
+        QFile file(settings.path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        QVERIFY(written.startsWith("; kept comment\n[ORDER]\nName=Béla\nBirthday=1980.01.01\n"));
+        QCOMPARE(written.count("[ORDER]"), 1);
+    }
+
+    void unwritableFileThrows() {
+        const SettingsFile settings(folder.filePath(QStringLiteral("missing/folder/settings.ini")));
+        QVERIFY_THROWS_EXCEPTION(IniWriteError,
+                                 settings.writeText(QStringLiteral("ORDER"), QStringLiteral("Name"),
+                                                    QStringLiteral("Anna")));
+    }
+};
+
+QTEST_GUILESS_MAIN(SettingsFileTest)
+#include "tst_settings_file.moc"
