@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// What the engine keeps for the whole run: the day it last saw, the start of
+// the current random-animation interval, the user's choices and personal data.
+struct EngineState {
+    QDateTime lastDate;
+    quint32 randomBase = 0;
+    bool randomEnabled = true;
+    bool halfRandom = false;
+    bool birthdayEnabled = true;
+    QString userName;
+    QDate birthday = QDate(1899, 12, 30);
+};
