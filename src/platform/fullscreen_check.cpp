@@ -1,0 +1,73 @@
+#include "platform/fullscreen_check.h"
+
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* pointer) const { std::free(pointer); }
+};
+template <typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
+
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
+    const auto cookie =
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    const XcbReply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection, cookie, nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+XcbReply<xcb_get_property_reply_t> readProperty(xcb_connection_t* connection, xcb_window_t window,
+                                                xcb_atom_t property, xcb_atom_t type) {
+    const auto cookie = xcb_get_property(connection, 0, window, property, type, 0, 64);
+    XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection, cookie, nullptr));
+    if (!reply || reply->type != type || reply->format != 32)
+        return nullptr;
+    return reply;
+}
+
+} // namespace
+
+bool isFullScreenWindowActive(const QList<quintptr>& ownWindows, const QSize& screenSize) {
+    const auto* x11 =
+        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return false;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen)
+        return false;
+
+    const xcb_atom_t activeAtom = internAtom(connection, "_NET_ACTIVE_WINDOW");
+    const auto active = readProperty(connection, screen->root, activeAtom, XCB_ATOM_WINDOW);
+    if (!active || xcb_get_property_value_length(active.get()) < 4)
+        return false;
+    const xcb_window_t window = *static_cast<xcb_window_t*>(xcb_get_property_value(active.get()));
+    if (window == XCB_WINDOW_NONE || ownWindows.contains(window))
+        return false;
+
+    // A window that has gone away may still be named active; its geometry
+    // request then fails and there is no full-screen program.
+    const XcbReply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+    if (!geometry)
+        return false;
+
+    const xcb_atom_t stateAtom = internAtom(connection, "_NET_WM_STATE");
+    const xcb_atom_t fullScreenAtom = internAtom(connection, "_NET_WM_STATE_FULLSCREEN");
+    if (const auto states = readProperty(connection, window, stateAtom, XCB_ATOM_ATOM)) {
+        const auto* atoms = static_cast<xcb_atom_t*>(xcb_get_property_value(states.get()));
+        const int count = xcb_get_property_value_length(states.get()) / 4;
+        for (int index = 0; index < count; ++index) {
+            if (atoms[index] == fullScreenAtom)
+                return true;
+        }
+    }
+    return geometry->width == screenSize.width() && geometry->height == screenSize.height();
+}
