@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QTime>
 
 #include <vector>
 
@@ -9,8 +8,10 @@
 struct TimedEntry {
     int Month = 0; // 1 to 12; 0 = every month
     int Day = 0;   // 1 to 31; 0 = every day
-    QTime StartTime = QTime(0, 0);
-    QTime EndTime = QTime(0, 0);
+    // Times of day as fractions of a day (0.5 = 12:00), as the file holds
+    // them; the engine moves StartTime on, past midnight if need be.
+    double StartTime = 0.0;
+    double EndTime = 0.0;
     quint32 IntervalMinutes = 0;
     quint16 Probability = 0;
     int Animation = 0;
