@@ -81,7 +81,13 @@ void ReminderEngine::playTimedEntries(const QDateTime& now) {
         }
         if (timeOfDay < start || timeOfDay > start + oneMinute)
             entryState.Fired = false;
-        if (timeOfDay > start + oneMinute) {
+        // Once its starts have reached the end, the entry rests at its first
+        // start of the day until the clock is before it again (the next day),
+        // instead of running through the day's starts on every tick.
+        const qint64 end = toMilliseconds(entry.EndTime);
+        if (timeOfDay < start)
+            entryState.Finished = false;
+        if (timeOfDay > start + oneMinute && !entryState.Finished) {
             if (!entryState.Saved) {
                 entryState.SavedTime = entry.StartTime;
                 entryState.Saved = true;
@@ -89,9 +95,11 @@ void ReminderEngine::playTimedEntries(const QDateTime& now) {
             entry.StartTime += double(entry.IntervalMinutes) / (24.0 * 60.0);
         }
         const qint64 movedStart = toMilliseconds(entry.StartTime);
-        if (movedStart >= toMilliseconds(entry.EndTime) ||
-            (entryState.Saved && movedStart < toMilliseconds(entryState.SavedTime)))
+        if (entryState.Saved &&
+            (movedStart >= end || movedStart < toMilliseconds(entryState.SavedTime))) {
             entry.StartTime = entryState.SavedTime;
+            entryState.Finished = true;
+        }
     }
 }
 

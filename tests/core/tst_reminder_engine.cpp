@@ -34,9 +34,10 @@ struct EngineFixture {
 
     // Ticks once a second up to the given time of day; the queue is emptied
     // after each tick as the stage would, and every message taken is kept.
-    QList<QTime> runUntil(const QTime& end) {
+    QList<QTime> runUntil(const QTime& end) { return runUntil(QDateTime(clock.now().date(), end)); }
+    QList<QTime> runUntil(const QDateTime& end) {
         QList<QTime> played;
-        while (clock.now().time() < end) {
+        while (clock.now() < end) {
             clock.advance(1000);
             engine.tick();
             while (queue.takeOldest())
@@ -97,8 +98,12 @@ private slots:
             QVERIFY2(played[index] >= QTime(10 + index, 0) && played[index] < QTime(10 + index, 1),
                      qPrintable(played[index].toString()));
         }
-        // Once the start reached the end it is back at the first start of the day.
-        QCOMPARE(qRound(fixture.tables.timed[0].StartTime * 24 * 60), 10 * 60);
+        // Once the start has reached the end it goes back to the first start
+        // of the day, so the next day begins at 10:00 again.
+        const QList<QTime> nextMorning =
+            fixture.runUntil(QDateTime(QDate(2026, 12, 13), QTime(10, 30)));
+        QCOMPARE(nextMorning.size(), 1);
+        QVERIFY(nextMorning.first() >= QTime(10, 0) && nextMorning.first() < QTime(10, 1));
     }
 
     void timedEntryOnItsDayOnly_data() {
