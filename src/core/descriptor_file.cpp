@@ -1,0 +1,88 @@
+#include "core/descriptor_file.h"
+
+#include "core/descriptor_format.h"
+#include "core/movie_document.h"
+#include "settings/message_dialog.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <exception>
+
+namespace {
+
+void reportDescriptorLoadFailure(const QString& path) {
+    showErrorMessage(QStringLiteral("LoadRedFile"),
+                     QStringLiteral("Nem sikerült betölteni az esemény leíró file-t!"), path);
+}
+
+} // namespace
+
+QString pristineMoviePath(const QString& programFolder) {
+    return QDir(programFolder).filePath(QStringLiteral("animation.ori"));
+}
+
+QString pristineDescriptorPath(const QString& programFolder) {
+    return QDir(programFolder).filePath(QStringLiteral("events.ori"));
+}
+
+bool readDescriptorFile(const QString& path, DescriptorTables& tables) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // Bytes beyond the largest possible file are never looked at.
+    const QByteArray bytes = file.read(DescriptorLayout::maxFileSize);
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    std::optional<DescriptorTables> decoded = decodeDescriptor(bytes);
+    if (!decoded)
+        return false;
+    tables = std::move(*decoded);
+    return true;
+}
+
+void loadDescriptor(const QString& path, const QString& programFolder, DescriptorTables& tables,
+                    DescriptorEntryState& state,
+                    const std::function<bool(const QString& programName)>& isProgramRunning) {
+    try {
+        tables.randomIntervalMinutes = DescriptorTables::defaultRandomIntervalMinutes;
+        tables.randomProbability = DescriptorTables::defaultRandomProbability;
+        if (!QFile::exists(path))
+            copyReplace(pristineDescriptorPath(programFolder), path);
+        if (!readDescriptorFile(path, tables))
+            reportDescriptorLoadFailure(path);
+
+        state.programRunning.clear();
+        for (const ProgramStartEntry& entry : tables.programStarts)
+            state.programRunning.push_back(isProgramRunning(entry.ProgramName));
+        state.timed.assign(tables.timed.size(), TimedEntryState());
+    } catch (const std::exception&) {
+        reportDescriptorLoadFailure(path);
+        // The engine indexes the state by entry: keep one slot per entry.
+        state.programRunning.resize(tables.programStarts.size(), false);
+        state.timed.resize(tables.timed.size());
+    }
+}
+
+bool copyReplace(const QString& source, const QString& target) {
+    if (QFile::exists(target) && !QFile::remove(target))
+        return false;
+    return QFile::copy(source, target);
+}
+
+bool ensureMovieFile(const QString& path, const QString& programFolder) {
+    if (QFile::exists(path) || copyReplace(pristineMoviePath(programFolder), path))
+        return true;
+    reportMovieLoadFailure(path);
+    return false;
+}
+
+void loadMovie(const QString& path, const QString& programFolder,
+               const std::function<void(const QString& path)>& showMovie) {
+    try {
+        ensureMovieFile(path, programFolder);
+        showMovie(path);
+    } catch (const std::exception&) {
+        reportMovieLoadFailure(path);
+    }
+}
