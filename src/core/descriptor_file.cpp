@@ -42,8 +42,7 @@ bool readDescriptorFile(const QString& path, DescriptorTables& tables) {
 }
 
 void loadDescriptor(const QString& path, const QString& programFolder, DescriptorTables& tables,
-                    DescriptorEntryState& state,
-                    const std::function<bool(const QString& programName)>& isProgramRunning) {
+                    const std::function<void()>& resetEntryStates) {
     try {
         tables.randomIntervalMinutes = DescriptorTables::defaultRandomIntervalMinutes;
         tables.randomProbability = DescriptorTables::defaultRandomProbability;
@@ -51,16 +50,9 @@ void loadDescriptor(const QString& path, const QString& programFolder, Descripto
             copyReplace(pristineDescriptorPath(programFolder), path);
         if (!readDescriptorFile(path, tables))
             reportDescriptorLoadFailure(path);
-
-        state.programRunning.clear();
-        for (const ProgramStartEntry& entry : tables.programStarts)
-            state.programRunning.push_back(isProgramRunning(entry.ProgramName));
-        state.timed.assign(tables.timed.size(), TimedEntryState());
+        resetEntryStates();
     } catch (const std::exception&) {
         reportDescriptorLoadFailure(path);
-        // The engine indexes the state by entry: keep one slot per entry.
-        state.programRunning.resize(tables.programStarts.size(), false);
-        state.timed.resize(tables.timed.size());
     }
 }
 

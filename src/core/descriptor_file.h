@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <functional>
-#include <vector>
 
 // The names of the pristine copies in the program folder.
 QString pristineMoviePath(const QString& programFolder);      // "animation.ori"
@@ -16,27 +15,15 @@ QString pristineDescriptorPath(const QString& programFolder); // "events.ori"
 // be read or is no descriptor file (see decodeDescriptor).
 bool readDescriptorFile(const QString& path, DescriptorTables& tables);
 
-// What the engine keeps per descriptor entry besides the entry itself.
-struct TimedEntryState {
-    bool Fired = false;
-    bool Saved = false;
-    double SavedTime = 0.0;
-};
-
-struct DescriptorEntryState {
-    std::vector<TimedEntryState> timed; // one per timed entry
-    std::vector<bool> programRunning;   // one per program-start entry
-};
-
-// Load descriptor: restores a missing file from the pristine copy, reads it
-// (random timing back to 5 minutes and 40 percent first, so a file that
-// cannot be read leaves those), reports a failure with "LoadRedFile", and
-// starts the engine's per-entry state afresh: timed entries not fired, and
-// for each program-start entry whether its program runs now, so that only a
-// later start counts.
+// Load descriptor: restores a missing file from the pristine copy and reads
+// it, with the random timing back at 5 minutes and 40 percent first, so a
+// file that cannot be read leaves those. A failure is reported with
+// "LoadRedFile". Then resetEntryStates starts the engine's per-entry state
+// afresh for the tables as they are now (timed entries not fired, running
+// programs noted so that only a later start counts); a failure raised there
+// is reported the same way.
 void loadDescriptor(const QString& path, const QString& programFolder, DescriptorTables& tables,
-                    DescriptorEntryState& state,
-                    const std::function<bool(const QString& programName)>& isProgramRunning);
+                    const std::function<void()>& resetEntryStates);
 
 // Copy replace: deletes target when it exists, then copies source there.
 // Answers whether the copy was made.

@@ -413,12 +413,11 @@ private slots:
         MessageRecorder messages;
         DescriptorTables tables;
         tables.randomIntervalMinutes = 99;
-        DescriptorEntryState state;
-        state.timed.assign(7, {true, true, 0.5});
-        QStringList asked;
-        ::loadDescriptor(path, programFolder.path(), tables, state, [&](const QString& program) {
-            asked.append(program);
-            return true;
+        int resets = 0;
+        ::loadDescriptor(path, programFolder.path(), tables, [&] {
+            // The engine's state is set up for the tables as loaded.
+            QCOMPARE(messages.texts.isEmpty(), !reported);
+            ++resets;
         });
 
         QTEST(tables.randomIntervalMinutes, "interval");
@@ -428,13 +427,20 @@ private slots:
                               path + QLatin1Char(')')}
                 : QStringList();
         QCOMPARE(messages.texts, expectedMessages);
-        QCOMPARE(state.timed.size(), tables.timed.size());
-        for (const TimedEntryState& timed : state.timed) {
-            QVERIFY(!timed.Fired && !timed.Saved);
-            QCOMPARE(timed.SavedTime, 0.0);
-        }
-        QCOMPARE(asked.size(), qsizetype(tables.programStarts.size()));
-        QCOMPARE(state.programRunning, std::vector<bool>(tables.programStarts.size(), true));
+        QCOMPARE(resets, 1);
+    }
+
+    void loadDescriptorReportsAFailedReset() {
+        QTemporaryDir folder;
+        const QString path =
+            writeFile(folder, QStringLiteral("Plimbo.red"), encodeDescriptor(sampleTables()));
+        MessageRecorder messages;
+        DescriptorTables tables;
+        ::loadDescriptor(path, folder.path(), tables,
+                         [] { throw std::runtime_error("no process list"); });
+        QCOMPARE(tables.timed.size(), std::size_t(2));
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY(messages.texts.at(0).endsWith(QStringLiteral(" (") + path + QLatin1Char(')')));
     }
 
     void copyReplace() {
