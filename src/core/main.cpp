@@ -33,7 +33,6 @@ int runProgram(int argc, char** argv, const CommandLine& options) {
     preferX11OnWayland();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vombrel-etirnel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Vombrel e-Tirnel"));
     QApplication::setApplicationVersion(programVersion());
     QApplication::setWindowIcon(applicationIcon());
     // The program lives in its tray icon: closing a dialog must not end it.

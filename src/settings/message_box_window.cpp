@@ -40,6 +40,8 @@ constexpr std::array<ButtonSpec, 11> buttonSpecs{{
 
 constexpr int knownButtons = (MsgButton::Help << 1) - 1;
 constexpr int minimumButtonWidth = 75;
+constexpr int minimumTextWidth = 160;
+constexpr int maximumTextWidth = 480;
 
 const QString section = QStringLiteral("MSG DIALOG");
 
@@ -119,8 +121,13 @@ TMsgDialog::TMsgDialog(const QString& text, MsgKind kind, int buttons, QWidget* 
     message->setObjectName(QStringLiteral("lMessage"));
     message->setWordWrap(true);
     message->setTextFormat(Qt::PlainText);
-    message->setMinimumWidth(200);
-    message->setMaximumWidth(480);
+    // As wide as the text needs up to a limit, then wrapped: a word-wrapped
+    // label alone would wrap even a short question.
+    const int naturalWidth =
+        message->fontMetrics()
+            .boundingRect(QRect(0, 0, maximumTextWidth, 10000), Qt::TextWordWrap, text)
+            .width();
+    message->setFixedWidth(std::clamp(naturalWidth + 2, minimumTextWidth, maximumTextWidth));
     textRow->addWidget(message, 1);
 
     auto* buttonRow = new QHBoxLayout;

@@ -1,0 +1,80 @@
+#include "platform/process_list.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+// A folder laid out like /proc: numbered process folders with an "exe" link
+// or, where the link cannot be read, only a "comm" file.
+class FakeProcRoot {
+public:
+    FakeProcRoot() {
+        addExe(QStringLiteral("101"), QStringLiteral("/usr/bin/NOTEPAD.EXE"));
+        addExe(QStringLiteral("102"), QStringLiteral("/opt/tools/player (deleted)"));
+        addComm(QStringLiteral("103"), QStringLiteral("kworker/0:1\n"));
+        addComm(QStringLiteral("self"), QStringLiteral("not-a-process\n"));
+    }
+    QString path() const { return root.path(); }
+
+private:
+    void addExe(const QString& pid, const QString& target) {
+        QDir(root.path()).mkdir(pid);
+        QFile::link(target, root.filePath(pid + QStringLiteral("/exe")));
+    }
+    void addComm(const QString& pid, const QString& name) {
+        QDir(root.path()).mkdir(pid);
+        QFile comm(root.filePath(pid + QStringLiteral("/comm")));
+        QVERIFY(comm.open(QIODevice::WriteOnly));
+        comm.write(name.toUtf8());
+    }
+    QTemporaryDir root;
+};
+
+class ProcessListTest : public QObject {
+    Q_OBJECT
+private slots:
+    void runningProgram_data();
+    void runningProgram();
+    void missingRootIsIncomplete();
+    void findsThisTestOnTheRealSystem();
+};
+
+void ProcessListTest::runningProgram_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("running");
+    QTest::newRow("other case") << QStringLiteral("notepad.exe") << true;
+    QTest::newRow("same case") << QStringLiteral("NOTEPAD.EXE") << true;
+    QTest::newRow("without extension") << QStringLiteral("notepad") << false;
+    QTest::newRow("replaced executable") << QStringLiteral("Player") << true;
+    QTest::newRow("comm fallback") << QStringLiteral("kworker/0:1") << true;
+    QTest::newRow("non-numeric folder ignored") << QStringLiteral("not-a-process") << false;
+    QTest::newRow("not running") << QStringLiteral("calc.exe") << false;
+}
+
+void ProcessListTest::runningProgram() {
+    QFETCH(QString, name);
+    QFETCH(bool, running);
+    FakeProcRoot proc;
+    const ProcessSnapshot snapshot = ProcProcessList(proc.path()).snapshot();
+    QVERIFY(snapshot.complete);
+    QCOMPARE(snapshotHoldsProgram(snapshot, name), running);
+}
+
+void ProcessListTest::missingRootIsIncomplete() {
+    const ProcessSnapshot snapshot =
+        ProcProcessList(QStringLiteral("/nonexistent/proc")).snapshot();
+    QVERIFY(!snapshot.complete);
+    QVERIFY(snapshot.programNames.isEmpty());
+}
+
+void ProcessListTest::findsThisTestOnTheRealSystem() {
+    const ProcessSnapshot snapshot = ProcProcessList().snapshot();
+    const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    QVERIFY(snapshotHoldsProgram(snapshot, self.toUpper()));
+}
+
+QTEST_GUILESS_MAIN(ProcessListTest)
+#include "tst_process_list.moc"
