@@ -1,0 +1,200 @@
+#include "store/event_scan.h"
+
+#include "platform/clock.h"
+#include "settings/language_file.h"
+#include "settings/message_dialog.h"
+#include "settings/settings_file.h"
+#include "store/event_table.h"
+#include "store/message_template.h"
+#include "store/occurrences.h"
+
+#include <QTimeZone>
+
+#include <queue>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+constexpr int reminderAnimation = 70;
+constexpr int hiddenCategory = 6;
+
+// A record's place in the order "Date;Time;Title" (texts without regard to
+// case, equal records in ID order), in which the scan visits the records.
+struct ScanKey {
+    QDate date;
+    QTime time;
+    QString title;
+    qint64 id = 0;
+
+    explicit ScanKey(const EventRecord& record)
+        : date(record.date)
+        , time(record.time)
+        , title(record.title)
+        , id(record.id) {}
+
+    friend bool operator<(const ScanKey& left, const ScanKey& right) {
+        if (left.date != right.date)
+            return left.date < right.date;
+        if (left.time != right.time)
+            return left.time < right.time;
+        if (const int titles = left.title.compare(right.title, Qt::CaseInsensitive); titles != 0)
+            return titles < 0;
+        return left.id < right.id;
+    }
+    friend bool operator>(const ScanKey& left, const ScanKey& right) { return right < left; }
+};
+
+void reportDatabaseManage() {
+    showErrorMessage(QStringLiteral("DatabaseManage"),
+                     QStringLiteral("Adatbázis karbantartási hiba!"));
+}
+
+// Clears a flag when the scope ends, also by an exception.
+class InProgressMark {
+public:
+    explicit InProgressMark(bool& flag)
+        : mark(flag) {
+        mark = true;
+    }
+    ~InProgressMark() { mark = false; }
+    InProgressMark(const InProgressMark&) = delete;
+    InProgressMark& operator=(const InProgressMark&) = delete;
+
+private:
+    bool& mark;
+};
+
+} // namespace
+
+EventScan::EventScan(EventTable& eventTable, const Clock& scanClock, Hooks scanHooks)
+    : table(eventTable)
+    , clock(scanClock)
+    , hooks(std::move(scanHooks)) {}
+
+void EventScan::runMaintenance(const SettingsFile& settings) {
+    if (inProgress)
+        return;
+    InProgressMark mark(inProgress);
+    const bool timerWasRunning = hooks.pauseTimer ? hooks.pauseTimer() : false;
+
+    const QDateTime now = clock.now();
+    const QString order = QStringLiteral("ORDER");
+    const QString lastVerifyKey = QStringLiteral("LastVerify");
+    if (!lastVerify) {
+        const QDateTime stored = settings.readDateTime(order, lastVerifyKey, now);
+        lastVerify = QDateTime(stored.date(), stored.time(), now.timeZone());
+    }
+    // Real moments are compared, so only a clock really set back resets.
+    const bool clockSetBack = now.toUTC() <= lastVerify->toUTC();
+    if (clockSetBack)
+        resetToEnteredTimes();
+    settings.writeDateTime(order, lastVerifyKey, now);
+    lastVerify = now;
+
+    const bool changed = scanEvents();
+    if ((changed || clockSetBack) && hooks.eventsChanged)
+        hooks.eventsChanged();
+    if (hooks.resumeTimer)
+        hooks.resumeTimer(timerWasRunning);
+}
+
+void EventScan::resetToEnteredTimes() {
+    const QDateTime now = clock.now();
+    std::vector<EventRecord> records;
+    records.reserve(std::size_t(table.totalCount()));
+    for (const EventRecord& stored : table.allRecords()) {
+        if (stored.id <= 0) {
+            reportDatabaseManage();
+            return;
+        }
+        EventRecord record = stored;
+        record.date = record.originalDate;
+        record.time = record.originalTime;
+        record.admonishDate = now.date();
+        record.admonishTime = QTime(now.time().hour(), now.time().minute(), now.time().second());
+        record.last = false;
+        records.push_back(std::move(record));
+    }
+    // One transaction for the whole reset instead of a commit per record.
+    table.replaceAll(records);
+}
+
+bool EventScan::scanEvents() {
+    // The records are visited in order once; a record moved to a later
+    // occurrence is visited again at its new place, after every record that
+    // comes before it, as a walk restarted after each move would.
+    std::vector<ScanKey> unvisited;
+    unvisited.reserve(std::size_t(table.totalCount()));
+    for (const EventRecord& record : table.allRecords())
+        unvisited.emplace_back(record);
+    std::sort(unvisited.begin(), unvisited.end());
+    std::priority_queue<ScanKey, std::vector<ScanKey>, std::greater<>> moved;
+    std::unordered_set<qint64> movedIds;
+
+    QDateTime present = clock.now();
+    bool changed = false;
+    std::size_t next = 0;
+    while (true) {
+        while (next < unvisited.size() && movedIds.contains(unvisited[next].id))
+            ++next;
+        const bool takeMoved =
+            !moved.empty() && (next >= unvisited.size() || moved.top() < unvisited[next]);
+        if (!takeMoved && next >= unvisited.size())
+            break;
+        const qint64 id = takeMoved ? moved.top().id : unvisited[next].id;
+        if (takeMoved)
+            moved.pop();
+        else
+            ++next;
+        if (id <= 0) {
+            reportDatabaseManage();
+            return changed;
+        }
+        const EventRecord* record = table.findById(id);
+        if (!record)
+            continue;
+        if (warningCheck(*record))
+            changed = true;
+
+        const QDate today = present.date();
+        const QTime now = present.time();
+        if (record->repeat < 1 || record->repeat > 5 || !isPast(*record, today, now))
+            continue;
+        const Advancement advancement = advance(*record, today, now);
+        if (advancement.outcome == AdvanceOutcome::NeverInFuture) {
+            if (hooks.cannotAdvance)
+                hooks.cannotAdvance(*record);
+            continue;
+        }
+        if (advancement.outcome != AdvanceOutcome::Moved)
+            continue;
+        EventRecord advanced = *record;
+        advanced.date = advancement.date;
+        advanced.last = false;
+        table.update(advanced);
+        changed = true;
+        movedIds.insert(id);
+        moved.emplace(advanced);
+        present = clock.now();
+    }
+    return changed;
+}
+
+bool EventScan::warningCheck(const EventRecord& record) {
+    const QDateTime now = clock.now();
+    if (!warningDue(record, now.date(), now.time()))
+        return false;
+    const int category = categoryNumber(record.category);
+    const QString text = category == hiddenCategory ? hiddenTextTemplate() : record.title;
+    const QString userName = hooks.userName ? hooks.userName() : QString();
+    hooks.queueMessage(expandTemplate(text, record.date, record.time, now, userName),
+                       reminderAnimation, category, record.important);
+
+    EventRecord warned = record;
+    warned.last = true;
+    warned.admonishDate = now.date();
+    warned.admonishTime = QTime(now.time().hour(), now.time().minute(), now.time().second());
+    table.update(warned);
+    return true;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class Clock;
+class EventTable;
+class SettingsFile;
+struct EventRecord;
+
+// Run maintenance: the per-tick step that gives the due warnings and moves
+// past repeating events on to their next occurrence, and that resets every
+// event to its entered date and time when the clock has been set back.
+class EventScan {
+public:
+    struct Hooks {
+        // Queue message (text, animation, category, hold-end).
+        std::function<void(const QString&, int, int, bool)> queueMessage;
+        // The user name for "$USERNAME".
+        std::function<QString()> userName;
+        // Pauses the engine timer during a step; gives back whether it ran.
+        std::function<bool()> pauseTimer;
+        std::function<void(bool wasRunning)> resumeTimer;
+        // Refreshes the open event windows after a step that changed events.
+        std::function<void()> eventsChanged;
+        // Told about a record that can never move into the future.
+        std::function<void(const EventRecord&)> cannotAdvance;
+    };
+
+    EventScan(EventTable& table, const Clock& clock, Hooks hooks);
+
+    // One maintenance step; returns at once when a step is already running.
+    void runMaintenance(const SettingsFile& settings);
+    // Reset to entered times.
+    void resetToEnteredTimes();
+    // Scan events: gives back whether a warning was given or a record moved.
+    bool scanEvents();
+
+private:
+    bool warningCheck(const EventRecord& record);
+
+    EventTable& table;
+    const Clock& clock;
+    Hooks hooks;
+    bool inProgress = false;
+    // The real moment (UTC) of the last step; the stored local text is read
+    // only before the first step, so an autumn repeat of the wall-clock hour
+    // is not taken for a clock set back.
+    std::optional<QDateTime> lastVerify;
+};

@@ -1,0 +1,268 @@
+#include "settings/settings_file.h"
+#include "store/event_scan.h"
+#include "store/event_table.h"
+#include "support/fake_clock.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+namespace {
+
+struct Reminder {
+    QString text;
+    int animation = 0;
+    int category = 0;
+    bool holdEnd = false;
+};
+
+EventRecord makeRecord(const QString& title, int repeat, const QDate& date, const QTime& time) {
+    EventRecord record;
+    record.title = title;
+    record.category = QStringLiteral("1");
+    record.repeat = repeat;
+    record.date = date;
+    record.time = time;
+    record.repeatDayNr = 1;
+    record.important = true;
+    record.deleteTime = 15;
+    record.admonishDate = date;
+    record.admonishTime = time;
+    record.originalDate = date;
+    record.originalTime = time;
+    return record;
+}
+
+const QTimeZone budapest("Europe/Budapest");
+
+// A database in a temporary folder, a clock in Budapest and a scan whose
+// reminders are collected.
+struct ScanFixture {
+    QTemporaryDir folder;
+    FakeClock clock;
+    EventTable table;
+    SettingsFile settings{folder.filePath(QStringLiteral("settings.ini"))};
+    QList<Reminder> reminders;
+    QList<qint64> neverInFuture;
+    EventScan scan{table, clock,
+                   EventScan::Hooks{
+                       [this](const QString& text, int animation, int category, bool hold) {
+                           reminders.append({text, animation, category, hold});
+                       },
+                       [] { return QStringLiteral("Anna"); },
+                       {},
+                       {},
+                       {},
+                       [this](const EventRecord& record) { neverInFuture.append(record.id); },
+                   }};
+
+    ScanFixture(const std::vector<EventRecord>& records, const QDateTime& start)
+        : clock(start) {
+        std::vector<EventRecord> numbered = records;
+        for (std::size_t index = 0; index < numbered.size(); ++index)
+            numbered[index].id = qint64(index) + 1;
+        const QString path = folder.filePath(QStringLiteral("database.dat"));
+        EventTable::createFile(path, numbered);
+        table.open(path);
+    }
+
+    // Runs a maintenance step every second until the given moment.
+    void runUntil(const QDateTime& end) {
+        while (clock.now() < end) {
+            clock.advance(1000);
+            scan.runMaintenance(settings);
+        }
+    }
+    const EventRecord& record(qint64 id) const { return *table.findById(id); }
+};
+
+QDateTime at(const QDate& date, const QTime& time) {
+    return QDateTime(date, time, budapest);
+}
+
+} // namespace
+
+class EventScanTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void warningWindow_data() {
+        QTest::addColumn<int>("leadHours");
+        QTest::addColumn<QTime>("firstWarned");
+        QTest::addColumn<QTime>("lastPossible");
+
+        QTest::newRow("no lead: 50 seconds of grace") << 0 << QTime(8, 0, 0) << QTime(8, 0, 50);
+        QTest::newRow("one hour of lead") << 1 << QTime(7, 0, 0) << QTime(8, 0, 0);
+    }
+
+    void warningWindow() {
+        QFETCH(int, leadHours);
+        QFETCH(QTime, firstWarned);
+        QFETCH(QTime, lastPossible);
+        const QDate day(2026, 12, 14);
+        EventRecord daily = makeRecord(QStringLiteral("Reggeli gyógyszer"), 1, day, QTime(8, 0));
+        daily.showTimeHour = leadHours;
+
+        // Started at each second of the window, the record is warned at once;
+        // one second before or after it, it is not.
+        for (const QTime& start :
+             {firstWarned.addSecs(-1), firstWarned, lastPossible, lastPossible.addSecs(1)}) {
+            ScanFixture fixture({daily}, at(day, start));
+            fixture.scan.runMaintenance(fixture.settings);
+            const bool inWindow = start >= firstWarned && start <= lastPossible;
+            QCOMPARE(fixture.reminders.size(), inWindow ? 1 : 0);
+            if (start > QTime(8, 0)) {
+                QCOMPARE(fixture.record(1).date, day.addDays(1));
+                QVERIFY(!fixture.record(1).last);
+            } else {
+                QCOMPARE(fixture.record(1).date, day);
+                QCOMPARE(fixture.record(1).last, inWindow);
+            }
+        }
+    }
+
+    void dailyRecordIsWarnedOnceThenMoved() {
+        const QDate day(2026, 12, 14);
+        ScanFixture fixture({makeRecord(QStringLiteral("Séta"), 1, day, QTime(8, 0))},
+                            at(day, QTime(7, 59, 0)));
+        fixture.runUntil(at(day, QTime(8, 2)));
+        QCOMPARE(fixture.reminders.size(), 1);
+        const Reminder& reminder = fixture.reminders.first();
+        QCOMPARE(reminder.animation, 70);
+        QCOMPARE(reminder.category, 1);
+        QVERIFY(reminder.holdEnd);
+        QVERIFY(reminder.text.startsWith(QStringLiteral("<B>Kedves Anna!</B>")));
+        QVERIFY(reminder.text.endsWith(QStringLiteral("<B>2026.12.14 - 8:00:00</B><BR><BR>Séta")));
+        QCOMPARE(fixture.record(1).date, day.addDays(1));
+        QVERIFY(!fixture.record(1).last);
+    }
+
+    void reminderTexts_data() {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("categoryNumber");
+
+        QTest::newRow("hidden shows the notice")
+            << "6"
+            << "Titkos dolog"
+            << "<B>Kedves Anna!</B><BR><BR>Arra kértél, hogy szóljak Neked egy fontos dologról. A "
+               "bejegyzésed szövege rejtett, elolvasni csak akkor tudod, ha belépsz a programba!"
+            << 6;
+        QTest::newRow("no greeting, no header") << "0"
+                                                << "$NSG$NSDFogorvos"
+                                                << "Fogorvos" << 0;
+        QTest::newRow("user category") << "Kert"
+                                       << "$NSG$NSDMetszés"
+                                       << "Metszés" << -1;
+    }
+
+    void reminderTexts() {
+        QFETCH(QString, category);
+        QFETCH(QString, title);
+        QFETCH(QString, expected);
+        QFETCH(int, categoryNumber);
+        const QDate day(2026, 12, 14);
+        EventRecord record = makeRecord(title, 0, day, QTime(10, 0));
+        record.category = category;
+        ScanFixture fixture({record}, at(day, QTime(10, 0, 10)));
+        fixture.scan.runMaintenance(fixture.settings);
+        QCOMPARE(fixture.reminders.size(), 1);
+        QCOMPARE(fixture.reminders.first().text, expected);
+        QCOMPARE(fixture.reminders.first().category, categoryNumber);
+    }
+
+    void remindersComeInDateOrderAcrossMoves() {
+        // The daily record moves past the one-off at 9:30 and, with its lead
+        // of a day, is warned again at its new place after it.
+        const QDate day(2026, 12, 14);
+        EventRecord daily = makeRecord(QStringLiteral("napi"), 1, day.addDays(-3), QTime(9, 0));
+        daily.showTimeDay = 1;
+        EventRecord oneOff = makeRecord(QStringLiteral("egyszeri"), 0, day, QTime(9, 30));
+        oneOff.showTimeHour = 1;
+        EventRecord later = makeRecord(QStringLiteral("késői"), 0, day.addDays(1), QTime(9, 5));
+        later.showTimeDay = 1;
+        ScanFixture fixture({later, daily, oneOff}, at(day, QTime(9, 10)));
+        fixture.scan.runMaintenance(fixture.settings);
+        QStringList order;
+        for (const Reminder& reminder : fixture.reminders)
+            order.append(reminder.text.section(QStringLiteral("<BR><BR>"), -1));
+        QCOMPARE(order, QStringList({"egyszeri", "napi", "késői"}));
+        QCOMPARE(fixture.record(2).date, day.addDays(1));
+    }
+
+    void clockSetBackResetsAndRerolls() {
+        const QDate day(2026, 12, 14);
+        const EventRecord oneOff =
+            makeRecord(QStringLiteral("fogorvos"), 0, day.addDays(1), QTime(10, 0));
+        EventRecord weekly = makeRecord(QStringLiteral("heti"), 3, day.addDays(-14), QTime(9, 0));
+        weekly.selectedDays = QStringLiteral("2"); // Mondays; 14 December 2026 is a Monday
+        ScanFixture fixture({oneOff, weekly}, at(day.addDays(1), QTime(9, 59)));
+        fixture.runUntil(at(day.addDays(1), QTime(10, 0, 5)));
+        QCOMPARE(fixture.reminders.size(), 1);
+        QVERIFY(fixture.record(1).last);
+        QCOMPARE(fixture.record(2).date, day.addDays(7));
+
+        fixture.clock.set(at(day, QTime(8, 0)));
+        fixture.scan.runMaintenance(fixture.settings);
+        QVERIFY(!fixture.record(1).last);
+        QCOMPARE(fixture.record(2).date, day);
+
+        fixture.clock.set(at(day.addDays(1), QTime(9, 59, 59)));
+        fixture.runUntil(at(day.addDays(1), QTime(10, 0, 5)));
+        QCOMPARE(fixture.reminders.size(), 2);
+    }
+
+    void autumnDaylightSavingResetsNothing() {
+        // On 25 October 2026 Budapest's clocks go back from 3:00 to 2:00.
+        const QDate day(2026, 10, 25);
+        const EventRecord oneOff = makeRecord(QStringLiteral("reggel"), 0, day, QTime(2, 30));
+        const auto summerTime = [&](const QTime& utc) {
+            return QDateTime(day, utc, QTimeZone::utc()).toTimeZone(budapest);
+        };
+        ScanFixture fixture({oneOff}, summerTime(QTime(0, 29)));
+        fixture.runUntil(summerTime(QTime(0, 31)));
+        QCOMPARE(fixture.reminders.size(), 1);
+
+        // An hour of real time later the wall clock shows 2:30 again.
+        const QDateTime repeated = fixture.clock.now().addSecs(3600);
+        QVERIFY(repeated.time() < QTime(2, 32));
+        while (fixture.clock.now() < repeated) {
+            fixture.clock.advance(30 * 1000);
+            fixture.scan.runMaintenance(fixture.settings);
+        }
+        QCOMPARE(fixture.reminders.size(), 1);
+        QVERIFY(fixture.record(1).last);
+    }
+
+    void recordsThatCannotMoveOnDoNotHang_data() {
+        QTest::addColumn<int>("repeat");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<QString>("days");
+
+        QTest::newRow("nDays interval 0") << 2 << 0 << "";
+        QTest::newRow("nDays interval -3") << 2 << -3 << "";
+        QTest::newRow("weekly without a weekday") << 3 << 1 << "089x";
+    }
+
+    void recordsThatCannotMoveOnDoNotHang() {
+        QFETCH(int, repeat);
+        QFETCH(int, interval);
+        QFETCH(QString, days);
+        const QDate day(2026, 12, 14);
+        EventRecord broken =
+            makeRecord(QStringLiteral("hibás"), repeat, day.addDays(-5), QTime(8, 0));
+        broken.repeatDayNr = interval;
+        broken.selectedDays = days;
+        const EventRecord fine =
+            makeRecord(QStringLiteral("rendes"), 1, day.addDays(-5), QTime(8, 0));
+        ScanFixture fixture({broken, fine}, at(day, QTime(12, 0)));
+        fixture.scan.runMaintenance(fixture.settings);
+        QCOMPARE(fixture.neverInFuture, QList<qint64>{1});
+        QCOMPARE(fixture.record(1).date, day.addDays(-5));
+        QCOMPARE(fixture.record(2).date, day.addDays(1));
+    }
+};
+
+QTEST_GUILESS_MAIN(EventScanTest)
+#include "tst_event_scan.moc"
