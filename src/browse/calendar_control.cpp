@@ -616,17 +616,17 @@ void TqelCalendar::paintHeadings(QPainter& painter, const CalendarLayout& parts,
     }
     if (options.testFlag(coShowWeeks)) {
         const QColor background = resolved(CalendarColorRole::WeekColor);
+        const QColor text = textColor(CalendarFontRole::WeeksFont, background);
         painter.setFont(FontOf(CalendarFontRole::WeeksFont).resolve(font()));
-        painter.setPen(textColor(CalendarFontRole::WeeksFont, background));
-        if (options.testFlag(coShowWeekDays)) {
-            paintCellBackground(painter, parts.cornerCell(), background, raised);
-            painter.drawText(parts.cornerCell(), Qt::AlignCenter, messages.week);
-        }
-        for (int row = 0; row < MonthGrid::rows; ++row) {
-            const QRect cell = parts.weekCell(row);
+        auto paintWeekCell = [&](const QRect& cell, const QString& caption) {
             paintCellBackground(painter, cell, background, raised);
-            painter.drawText(cell, Qt::AlignCenter, QString::number(grid.weekNumbers[row]));
-        }
+            painter.setPen(text);
+            painter.drawText(cell, Qt::AlignCenter, caption);
+        };
+        if (options.testFlag(coShowWeekDays))
+            paintWeekCell(parts.cornerCell(), messages.week);
+        for (int row = 0; row < MonthGrid::rows; ++row)
+            paintWeekCell(parts.weekCell(row), QString::number(grid.weekNumbers[row]));
     }
 }
 
