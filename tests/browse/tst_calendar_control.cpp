@@ -52,6 +52,8 @@ private slots:
     void markedDaysAreDrawnMarked_data();
     void markedDaysAreDrawnMarked();
     void hiddenNextMonthDayStillClickable();
+    void textsAreDrawn_data();
+    void textsAreDrawn();
     void keyboard_data();
     void keyboard();
     void accessibleNameFollowsTheDate();
@@ -261,6 +263,47 @@ void CalendarControlTest::hiddenNextMonthDayStillClickable() {
     clickAt(cell.center());
     QCOMPARE(calendar->CalendarDate(), nextMonthDay);
     QCOMPARE(calendar->Month(), 11);
+}
+
+void CalendarControlTest::textsAreDrawn_data() {
+    QTest::addColumn<CalendarPart>("part");
+
+    QTest::newRow("header") << CalendarPart::Header;
+    QTest::newRow("date label") << CalendarPart::DateLabel;
+    QTest::newRow("weekday name") << CalendarPart::WeekdayName;
+    QTest::newRow("week number") << CalendarPart::WeekNumber;
+    QTest::newRow("day") << CalendarPart::DayCell;
+}
+
+void CalendarControlTest::textsAreDrawn() {
+    QFETCH(CalendarPart, part);
+
+    const CalendarLayout layout = calendar->Layout();
+    QRect area;
+    switch (part) {
+    case CalendarPart::Header:
+        area = layout.header.adjusted(layout.header.width() / 3, 0, -layout.header.width() / 3, 0);
+        break;
+    case CalendarPart::DateLabel:
+        area = layout.dateLabel;
+        break;
+    case CalendarPart::WeekdayName:
+        area = layout.weekdayCell(0);
+        break;
+    case CalendarPart::WeekNumber:
+        area = layout.weekCell(0);
+        break;
+    default:
+        area = layout.dayCell(10);
+    }
+    const QImage image = calendar->grab(area).toImage();
+    const QColor background = image.pixelColor(1, 1);
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            inked += image.pixelColor(x, y) != background ? 1 : 0;
+    }
+    QVERIFY2(inked > 10, qPrintable(QString::number(inked)));
 }
 
 void CalendarControlTest::keyboard_data() {
