@@ -45,8 +45,6 @@ int MonthGrid::indexOf(const QDate& date) const {
 
 MonthGrid monthGrid(int year, int month, TqelFirstDayOfWeek firstDay) {
     MonthGrid grid;
-    grid.year = year;
-    grid.month = month;
     const QDate first(year, month, 1);
     const QDate gridStart = first.addDays(1 - gridWeekday(first, firstDay));
     for (int index = 0; index < MonthGrid::rows * MonthGrid::columns; ++index)

@@ -11,7 +11,8 @@
 // cell, the week numbers, the header and footer texts, the current date and
 // selection, and how each day cell is drawn.
 
-// Options of the calendar, one bit each, in this order.
+// Options of the calendar, one bit each, in this order. csSetTodayOnStartup
+// has nothing left to do: a calendar always starts on today.
 enum TqelCalendarOption : quint32 {
     coClearButtonVisible = 1u << 0,
     coFlatButtons = 1u << 1,
@@ -82,8 +83,6 @@ struct MonthGrid {
     static constexpr int rows = 6;
     static constexpr int columns = 7;
 
-    int year = 0;
-    int month = 0;
     std::array<QDate, rows * columns> dates;
     // ISO 8601 week of each row (the week of the row's Monday, so a row that
     // starts on Sunday is numbered by the six days it shares with that week).

@@ -198,17 +198,18 @@ void DatePickerTest::choosingAName() {
 }
 
 void DatePickerTest::returnedDate_data() {
-    QTest::addColumn<bool>("pressOk");
+    QTest::addColumn<QString>("action");
     QTest::addColumn<QDate>("expected");
 
     // Ok gives the calendar's current date, which the month button moved
     // away from the highlighted selection.
-    QTest::newRow("Ok") << true << QDate(2026, 4, 15);
-    QTest::newRow("closed") << false << QDate(2026, 3, 15);
+    QTest::newRow("Ok") << "ok" << QDate(2026, 4, 15);
+    QTest::newRow("closed") << "close" << QDate(2026, 3, 15);
+    QTest::newRow("double click on a day") << "double click" << QDate(2026, 4, 22);
 }
 
 void DatePickerTest::returnedDate() {
-    QFETCH(bool, pressOk);
+    QFETCH(QString, action);
     QFETCH(QDate, expected);
 
     picker->SetPickedDate(QDate(2026, 3, 15));
@@ -219,10 +220,13 @@ void DatePickerTest::returnedDate() {
     QCOMPARE(calendar->SelStart(), QDate(2026, 3, 15));
     // The names follow the day the calendar now stands on.
     QCOMPARE(child<QLabel>("lNames")->text(), QStringLiteral("-"));
-    if (pressOk)
+    if (action == u"ok")
         QTest::mouseClick(child<QPushButton>("bbOk"), Qt::LeftButton);
-    else
+    else if (action == u"close")
         picker->close();
+    else
+        QTest::mouseDClick(calendar, Qt::LeftButton, Qt::NoModifier,
+                           calendar->DayCellRect(QDate(2026, 4, 22)).center());
     QVERIFY(!picker->isVisible());
     QCOMPARE(picker->PickedDate(), expected);
 }
