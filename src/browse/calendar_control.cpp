@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolTip>
 #include <qdrawutil.h>
 
@@ -243,28 +242,25 @@ CalendarLayout TqelCalendar::Layout() const {
                           options, metrics());
 }
 
-QSize TqelCalendar::sizeHint() const {
+QSize TqelCalendar::sizeFor(const QSize& cellPadding) const {
     const QFontMetrics digits(FontOf(CalendarFontRole::StampFont).resolve(font()));
+    const QSize cell(digits.horizontalAdvance(QStringLiteral("88")) + cellPadding.width(),
+                     digits.height() + cellPadding.height());
     const int columns = options.testFlag(coShowWeeks) ? 8 : 7;
     const int rows = options.testFlag(coShowWeekDays) ? 7 : 6;
     const int bars =
         (options.testFlag(coShowHeader) ? 1 : 0) + (options.testFlag(coShowFooter) ? 1 : 0);
-    const QSize cell(digits.horizontalAdvance(QStringLiteral("88")) + 16, digits.height() + 8);
-    return QSize(std::max(250, cell.width() * columns + 2 * frameWidth),
-                 std::max(230, cell.height() * rows + bars * metrics().barHeight + 2 * frameWidth));
+    // The header needs room for its four buttons and some of the month.
+    return QSize(std::max(cell.width() * columns, 6 * metrics().buttonWidth) + 2 * frameWidth,
+                 cell.height() * rows + bars * metrics().barHeight + 2 * frameWidth);
+}
+
+QSize TqelCalendar::sizeHint() const {
+    return sizeFor(QSize(16, 8)).expandedTo(QSize(250, 230));
 }
 
 QSize TqelCalendar::minimumSizeHint() const {
-    const QFontMetrics digits(FontOf(CalendarFontRole::StampFont).resolve(font()));
-    const int columns = options.testFlag(coShowWeeks) ? 8 : 7;
-    const int rows = options.testFlag(coShowWeekDays) ? 7 : 6;
-    const int bars =
-        (options.testFlag(coShowHeader) ? 1 : 0) + (options.testFlag(coShowFooter) ? 1 : 0);
-    const QSize cell(digits.horizontalAdvance(QStringLiteral("88")) + 4, digits.height() + 2);
-    // The header needs room for its four buttons and some of the month.
-    const int headerWidth = 6 * metrics().buttonWidth;
-    return QSize(std::max(cell.width() * columns, headerWidth) + 2 * frameWidth,
-                 cell.height() * rows + bars * metrics().barHeight + 2 * frameWidth);
+    return sizeFor(QSize(4, 2));
 }
 
 QDate TqelCalendar::today() const {

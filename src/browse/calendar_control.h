@@ -119,6 +119,8 @@ protected:
 
 private:
     CalendarMetrics metrics() const;
+    // The whole calendar for cells with this room around their two digits.
+    QSize sizeFor(const QSize& cellPadding) const;
     QDate today() const;
     QColor resolved(CalendarColorRole role) const;
     QColor textColor(CalendarFontRole role, const QColor& background) const;
