@@ -360,7 +360,8 @@ public:
         out += QLatin1Char('[') + QLatin1String(name) + QStringLiteral("]\n");
     }
     void value(const char* key, const QString& text) {
-        out += QLatin1String(key) + QStringLiteral(" = ") + text + QLatin1Char('\n');
+        out += QLatin1String(key) + QStringLiteral(" =") +
+               (text.isEmpty() ? QString() : QLatin1Char(' ') + text) + QLatin1Char('\n');
     }
     void value(const char* key, qint64 number) { value(key, QString::number(number)); }
     QString out;
