@@ -96,10 +96,10 @@ def bell():
                    (10, 28), (7, 17), (5, 12)])
     arcs = []
     for sx in (-1, 1):
-        for r in (9, 15):
-            arcs.append(shape(smooth([(sx * (17 + r * 0.55), -r), (sx * (20 + r), 0),
-                                      (sx * (17 + r * 0.55), r)], closed=False)))
-    rings = placed("ding", (0, 26), [group("lines", arcs + [stroke(GOLD_DARK, 2.6)])])
+        for r in (7, 12):
+            arcs.append(shape(smooth([(sx * (16 + r * 0.3), -r), (sx * (17 + r), 0),
+                                      (sx * (16 + r * 0.3), r)], closed=False)))
+    rings = placed("ding", (0, 26), [group("lines", arcs + [stroke(GOLD_DARK, 2)])])
     return placed("bell", (0, 0), base_scale=125, items=[
         rings,
         group("handle", inked([rect(0, 6, 7, 13, 3)], CHOCOLATE)),

@@ -146,6 +146,7 @@ def reminder():
     a.hide(t + 12, "bell")
     a.brows(t + 6, lift=0)
     listen = t + 16
+    a.rest(listen - 12, "armL")
     a.reach(listen, "L", CHEST_L, bend=1, wrist=-20)
     a.reach(listen, "R", CHEST_R, bend=1, wrist=20)
     a.key(listen, head_r=-7, face_p=(-5, -2), pupils_p=(-5, -5))
