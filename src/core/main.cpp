@@ -4,6 +4,7 @@
 #include "core/main_window.h"
 #include "core/program_paths.h"
 #include "core/program_wiring.h"
+#include "core/trace.h"
 #include "platform/clock.h"
 #include "platform/platform_services.h"
 #include "platform/session_platform.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
         return usageExitCode;
     }
     const CommandLine& options = *parsed.options;
+    setTraceEnabled(options.trace);
     if (options.help) {
         QTextStream(stdout) << usageText(programName);
         return 0;

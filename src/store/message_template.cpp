@@ -62,12 +62,3 @@ QString expandTemplate(const QString& text, const QDate& headerDate, const QTime
         result.prepend(greetingTextTemplate());
     return replaceTokens(result, tokenMoment, userName);
 }
-
-QString displayTitle(const QString& title, const QDateTime& eventMoment, const QString& userName) {
-    QString text = title;
-    text.remove(noDateToken);
-    text.remove(noGreetingToken);
-    for (const char* markup : {"<B>", "</B>", "<BR>", "\r\n", "\n", "\r"})
-        text.replace(QLatin1StringView(markup), QStringLiteral(" "), Qt::CaseInsensitive);
-    return replaceTokens(text, eventMoment, userName).trimmed();
-}

@@ -18,7 +18,3 @@ QString birthdayTextTemplate();
 // replaced once, so a user name that holds a token cannot make it loop.
 QString expandTemplate(const QString& text, const QDate& headerDate, const QTime& headerTime,
                        const QDateTime& tokenMoment, const QString& userName);
-
-// The title as lists show it: markup and line breaks turned into spaces, the
-// tokens expanded with the event's own moment, no greeting and no header.
-QString displayTitle(const QString& title, const QDateTime& eventMoment, const QString& userName);

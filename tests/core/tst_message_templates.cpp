@@ -59,14 +59,6 @@ private slots:
         QCOMPARE(expandTemplate(text, QDate(2007, 5, 27), QTime(9, 5), now, userName), expected);
     }
 
-    void displayTitleFlattensMarkup() {
-        QCOMPARE(
-            displayTitle(
-                QStringLiteral("<B>$YEAR. $MONTH. $DAY - Pünkösd</B><BR><BR>Sor\r\nmásik$NSD$NSG"),
-                QDateTime(QDate(2027, 5, 16), QTime(23, 59)), QStringLiteral("Anna")),
-            QStringLiteral("2027. 5. 16 - Pünkösd   Sor másik"));
-    }
-
     void greetingByPartOfDay_data() {
         QTest::addColumn<QTime>("time");
         QTest::addColumn<QString>("text");

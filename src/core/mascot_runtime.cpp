@@ -1,0 +1,222 @@
+#include "core/mascot_runtime.h"
+
+#include "core/descriptor_file.h"
+#include "core/greetings.h"
+#include "core/lottie_player.h"
+#include "core/main_window.h"
+#include "core/shutdown.h"
+#include "core/trace.h"
+#include "platform/clock.h"
+#include "platform/fullscreen_check.h"
+#include "platform/platform_services.h"
+#include "platform/process_list.h"
+#include "platform/window_hints.h"
+#include "settings/settings_file.h"
+#include "store/event_database.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+constexpr QSize stageSize(400, 300);
+
+} // namespace
+
+MainWindowStageHost::MainWindowStageHost(TMain& mainWindow)
+    : window(mainWindow) {}
+
+QRect MainWindowStageHost::workArea() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(QPoint(0, 0), stageSize);
+}
+
+QSize MainWindowStageHost::windowSize() const {
+    return window.size();
+}
+
+void MainWindowStageHost::moveWindow(const QPoint& topLeft) {
+    window.move(topLeft);
+}
+
+void MainWindowStageHost::showWindow() {
+    keepOutOfTaskbar(window.winId());
+    window.show();
+    window.raise();
+}
+
+void MainWindowStageHost::hideWindow() {
+    window.hide();
+}
+
+bool MainWindowStageHost::isFullScreenProgramInFront() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return false;
+    const QList<quintptr> ownWindows{window.winId()};
+    return isFullScreenWindowActive(ownWindows,
+                                    screen->geometry().size() * screen->devicePixelRatio());
+}
+
+MascotRuntime::MascotRuntime(TMain& mainWindow, PlatformServices& platformServices,
+                             const Clock& runtimeClock)
+    : QObject(&mainWindow)
+    , window(mainWindow)
+    , services(platformServices)
+    , clock(runtimeClock)
+    , host(mainWindow)
+    , engine(runtimeClock, queue, engineState, tables,
+             ReminderEngine::Steps{
+                 [this] {
+                     if (scan)
+                         scan->runMaintenance(SettingsFile(settingsPath()));
+                 },
+                 [this] {
+                     if (stage)
+                         stage->showNextMessage();
+                 },
+                 [this] { birthdayCheck(queue, clock, engineState, SettingsFile(settingsPath())); },
+                 [this](const QString& name) { return isProgramRunning(name); },
+                 [](int maximum) { return int(QRandomGenerator::global()->bounded(maximum + 1)); },
+             }) {
+    window.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    StartupHooks& hooks = window.startupHooks();
+    hooks.createMoviePlayer = [this] { createMoviePlayer(); };
+    hooks.startEngine = [this](const QDateTime& now) { engineState.lastDate = now; };
+    hooks.loadAnimationFiles = [this](const StartupState& startup, const SettingsFile& settings) {
+        loadAnimationFiles(startup,
+                           settings.readText(QStringLiteral("EVENTS"), QStringLiteral("FileName"),
+                                             QStringLiteral("Plimbo.red")),
+                           settings.readText(QStringLiteral("ANIMATION"),
+                                             QStringLiteral("FileName"),
+                                             QStringLiteral("Plimbo.swf")));
+    };
+    hooks.placeStage = [this](const StartupState& startup) {
+        window.resize(stageSize);
+        if (player)
+            player->setGeometry(window.rect());
+        if (stage)
+            stage->placeStage(startup.position);
+    };
+    hooks.applyEngineState = [this](const StartupState& startup) {
+        engineState.randomEnabled = startup.randomAnimation;
+        engineState.halfRandom = startup.halfRandomAnimation;
+        engineState.birthdayEnabled = startup.birthdayMessage;
+        engineState.userName = startup.userName;
+        if (startup.birthday)
+            engineState.birthday = *startup.birthday;
+    };
+    hooks.queueGreeting = [this](const StartupState&) { buildGreeting(queue, clock, engineState); };
+    hooks.checkBirthday = [this](const StartupState&) {
+        birthdayCheck(queue, clock, engineState, SettingsFile(settingsPath()));
+    };
+    hooks.setRandomBase = [this](quint32 ticks) { engineState.randomBase = ticks; };
+    hooks.openDatabase = [this](const QString& path) { openDatabase(path); };
+    window.engineTick() = [this] { tick(); };
+
+    ShutdownSteps& teardown = window.shutdownSteps();
+    teardown.clearDescriptorTables = [this] { tables.clear(); };
+    teardown.closeDatabase = [this] { table.close(); };
+    teardown.stopMovie = [this] {
+        if (player)
+            player->Stop();
+    };
+
+    // The stage follows the work area when panels come, go or resize.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        connect(screen, &QScreen::availableGeometryChanged, this, [this] {
+            if (stage)
+                stage->placeStage(stage->position());
+        });
+    }
+}
+
+MascotRuntime::~MascotRuntime() = default;
+
+QString MascotRuntime::settingsPath() const {
+    return dataFolder + QLatin1StringView(settingsFileName);
+}
+
+void MascotRuntime::createMoviePlayer() {
+    programFolder = currentProgramFolder();
+    player = new LottiePlayer(pristineMoviePath(programFolder), &window);
+    player->setGeometry(window.rect());
+    connect(player, &LottiePlayer::contextMenuRequested, &window,
+            [this](const QPoint& position) { window.pmMain->popup(position); });
+    stage = std::make_unique<MascotStage>(*player, queue, host);
+    player->setOnFSCommand([this](const QString& command, const QString& args) {
+        stage->sfFlashFSCommand(command, args);
+    });
+}
+
+void MascotRuntime::loadAnimationFiles(const StartupState& startup, const QString& descriptorFile,
+                                       const QString& movieFile) {
+    dataFolder = startup.paths.dataFolder;
+    loadDescriptor(dataFolder + descriptorFile, programFolder, tables,
+                   [this] { engine.resetEntryStates(); });
+    const bool timerWasRunning = window.tEventTimer->isActive();
+    window.tEventTimer->stop();
+    loadMovie(dataFolder + movieFile, programFolder,
+              [this](const QString& path) { showMovie(path); });
+    if (timerWasRunning)
+        window.tEventTimer->start();
+}
+
+void MascotRuntime::showMovie(const QString& path) {
+    if (!stage)
+        return;
+    window.hide();
+    stage->preparePlayer();
+    player->Movie(path);
+    stage->resetAfterMovieLoad();
+}
+
+void MascotRuntime::openDatabase(const QString& path) {
+    dataFolder = QFileInfo(path).absolutePath() + u'/';
+    openEventDatabase(table, path, clock, [] { EndProgramAfterFatalError(); });
+    table.setSortFields(QStringLiteral("Date;Time;Title"));
+    scan = std::make_unique<EventScan>(
+        table, clock,
+        EventScan::Hooks{
+            [this](const QString& text, int animation, int category, bool holdEnd) {
+                queue.queueMessage(text, animation, category, holdEnd);
+            },
+            [this] { return engineState.userName; },
+            [this] {
+                const bool running = window.tEventTimer->isActive();
+                window.tEventTimer->stop();
+                return running;
+            },
+            [this](bool wasRunning) {
+                if (wasRunning)
+                    window.tEventTimer->start();
+            },
+            {},
+            [](const EventRecord& record) {
+                traceLine(QStringLiteral("cannot advance %1").arg(record.id));
+            },
+        });
+}
+
+void MascotRuntime::tick() {
+    try {
+        engine.tick();
+    } catch (const FatalDatabaseError&) {
+        // Reported, and the program is ending.
+    } catch (const DatabaseError&) {
+        try {
+            endAfterDatabaseFailure(databaseSaveMessage, table.path(),
+                                    [] { EndProgramAfterFatalError(); });
+        } catch (const FatalDatabaseError&) {
+        }
+    }
+    window.setEnabled(true);
+}
+
+bool MascotRuntime::isProgramRunning(const QString& programName) const {
+    return snapshotHoldsProgram(services.processList->snapshot(), programName);
+}
