@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Renders pictures of the shipped movie with rlottie (the same renderer the
 program uses): docs/contact-sheet.png with every marker at five moments, and
-docs/plimbo.apng playing the greeting, the reminder and the birthday.
+docs/plimbo.apng playing the greeting, the reminder and the birthday.  It first
+checks that every marker starts (and, but for the closing, ends) on the rest pose.
 
     python3 tools/mascot/render_docs.py [--movie resources/animation.ori] [--out docs]
 """
@@ -22,6 +23,7 @@ INK = (42, 28, 61, 255)
 GREY = (120, 112, 134, 255)
 MOMENTS = (0.12, 0.32, 0.5, 0.68, 0.88)
 SHOWREEL = ("21", "70", "72")
+SHOWREEL_CROP = (130, 0, 270, 300)   # the part of the canvas Plimbo and its props use
 
 CELL_SCALE = 0.6            # contact sheet cells: the canvas at 60 %
 CELL_LEFT = 130             # canvas x where a cell starts (the figure stands on the right)
@@ -42,7 +44,7 @@ def contact_sheet(movie, path):
     markers = sorted(movie.markers(), key=lambda m: marker_order(m[0]))
     sample = cell(movie, 0, LIGHT)
     cw, ch = sample.width, sample.height
-    label_w, gap, pad = 64, 24, 10
+    label_w, gap, pad = 82, 24, 10
     columns = 2
     rows = (len(markers) + columns - 1) // columns
     block_w = label_w + len(MOMENTS) * (cw + 2)
@@ -73,10 +75,25 @@ def showreel(movie, path, step=2):
     for name in SHOWREEL:
         start, end = marks[name]
         for frame in range(start, end + 1, step):
-            frames.append(movie.render_over(frame, 400, 300, LIGHT))
+            frames.append(movie.render_over(frame, 400, 300, LIGHT).crop(*SHOWREEL_CROP))
         # a short pause on the rest pose between the animations
         frames.extend([frames[-1]] * 6)
     raster.write_apng(path, frames, fps=30 // step)
+
+
+def joins(movie):
+    """Markers whose first or last frame differs from the rest pose (frame 0 of
+    the document), as rendered: those would jump when they follow each other.
+    The closing "0" may end elsewhere: the window hides after it."""
+    size = (200, 150)
+    rest = movie.render_over(0, *size, LIGHT).rgba
+    wrong = []
+    for name, start, end in movie.markers():
+        if movie.render_over(start, *size, LIGHT).rgba != rest:
+            wrong.append("%s starts away from the rest pose" % name)
+        if name != "0" and movie.render_over(end, *size, LIGHT).rgba != rest:
+            wrong.append("%s ends away from the rest pose" % name)
+    return wrong
 
 
 def main(argv=None):
@@ -88,6 +105,11 @@ def main(argv=None):
         data = f.read()
     os.makedirs(args.out, exist_ok=True)
     with raster.Movie(data) as movie:
+        wrong = joins(movie)
+        for problem in wrong:
+            print("error: " + problem, file=sys.stderr)
+        if wrong:
+            return 1
         contact_sheet(movie, os.path.join(args.out, "contact-sheet.png"))
         showreel(movie, os.path.join(args.out, "plimbo.apng"))
     print("wrote contact-sheet.png and plimbo.apng to " + args.out)

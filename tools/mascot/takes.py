@@ -531,22 +531,22 @@ def sneeze():
 
 def yo_yo():
     a = Act("4", 4.8, title="plays with a yo-yo")
-    held = (58, -66)
-    a.reach(8, "R", held, bend=-1, level=True, ease="back")
+    held = (60, -56)
+    a.reach(8, "R", held, bend=1, level=True, ease="back")
     a.show(6, "yoyo", over=6)
     a.mouth(8, "smirk")
     a.key(0, yoyo_len=0, yoyo_spin=0)
     t = 16
     for k in range(3):
         length = (52, 46, 58)[k]
-        a.reach(t - 3, "R", (held[0], held[1] - 8), bend=-1, level=True)
-        a.reach(t + 2, "R", (held[0], held[1] + 6), bend=-1, level=True, ease="snap")
+        a.reach(t - 3, "R", (held[0], held[1] - 8), bend=1, level=True)
+        a.reach(t + 2, "R", (held[0], held[1] + 6), bend=1, level=True, ease="snap")
         a.key(t, yoyo_len=0)
         a.key(t + 9, yoyo_len=length, ease="in")
         a.key(t + 12, yoyo_len=length)
         a.key(t + 21, yoyo_len=0, ease="out")
-        a.reach(t + 12, "R", (held[0], held[1] - 6), bend=-1, level=True)
-        a.reach(t + 20, "R", held, bend=-1, level=True)
+        a.reach(t + 12, "R", (held[0], held[1] - 6), bend=1, level=True)
+        a.reach(t + 20, "R", held, bend=1, level=True)
         a.look(t + 9, 3, 7)
         a.look(t + 21, 2, -2)
         t += 30
