@@ -132,12 +132,12 @@ class Act(lottie.Take):
     def wave(self, t0, side="R", waves=3, period=12, high=True):
         """Raises the hand and waves it; returns the frame when the waving ends."""
         sign = plimbo.side_sign(side)
-        shoulder = -sign * (125 if high else 100)
-        self.arm(t0, side, shoulder, -sign * 45, 0, ease="back")
+        shoulder = -sign * (112 if high else 95)
+        self.arm(t0, side, shoulder, -sign * 55, 0, ease="back")
         t = t0 + 2
         for k in range(waves):
-            self.arm(t + period // 2, side, shoulder + sign * 4, -sign * 18, sign * 16)
-            self.arm(t + period, side, shoulder - sign * 3, -sign * 68, -sign * 16)
+            self.arm(t + period // 2, side, shoulder + sign * 4, -sign * 28, sign * 16)
+            self.arm(t + period, side, shoulder - sign * 3, -sign * 78, -sign * 16)
             t += period
         return t
 
