@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <rlottie.h>
 
@@ -263,8 +264,17 @@ void LottiePlayer::updateFrameTimer() {
     frameTimer.start(static_cast<int>(std::lround(1000.0 / rate)));
 }
 
+bool LottiePlayer::hostIsTranslucent() const {
+    // A window created before translucency was asked for has no alpha
+    // channel; it can only be shaped.
+    const QWidget* host = window();
+    if (const QWindow* native = host->windowHandle(); native && native->handle())
+        return native->format().hasAlpha();
+    return host->testAttribute(Qt::WA_TranslucentBackground);
+}
+
 void LottiePlayer::checkCompositing() {
-    const bool wantMask = !(compositingProbe && compositingProbe());
+    const bool wantMask = !(compositingProbe && compositingProbe() && hostIsTranslucent());
     if (wantMask == masked)
         return;
     masked = wantMask;

@@ -33,8 +33,9 @@ class Animation;
 // The widget renders only while something moves and it is visible; a
 // hidden or idle player costs nothing. It draws with real transparency; its
 // top-level window is made translucent when the player is created (before
-// that window exists) and, when no compositing manager runs, is cut to the
-// opaque pixels of the figure and the bubble.
+// that window exists: create the player before anything asks for the
+// window's id) and, when no compositing manager runs or the window was
+// created opaque, is cut to the opaque pixels of the figure and the bubble.
 class LottiePlayer final : public QWidget, public MoviePlayer {
     Q_OBJECT
 
@@ -102,6 +103,7 @@ private:
     void showFrame(int index);
     void clearFrame();
     void updateFrameTimer();
+    bool hostIsTranslucent() const;
     void checkCompositing();
     void updateMask();
 
