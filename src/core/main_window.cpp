@@ -115,7 +115,8 @@ void TMain::runStartup() {
         resolveDataFolder(*services.userAccount, dataDir, environment.programFolder);
     environment.askPersonalData = [this]() -> std::optional<PersonalData> {
         getName.prepare(ResolveUserName(*services.userAccount));
-        getName.exec();
+        if (getName.exec() != QDialog::Accepted)
+            return std::nullopt;
         return PersonalData{getName.userName(), getName.birthday()};
     };
     state = runStartupSequence(environment, hooks);

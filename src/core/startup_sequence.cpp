@@ -1,5 +1,6 @@
 #include "core/startup_sequence.h"
 
+#include "core/shutdown.h"
 #include "platform/clock.h"
 #include "settings/language_file.h"
 #include "settings/message_dialog.h"
@@ -56,11 +57,14 @@ void loadSettings(StartupState& state, const StartupEnvironment& environment,
                 // next start asks again.
             }
         }
-        const PersonalData data = answers.value_or(PersonalData{});
-        settings.writeText(order, QStringLiteral("Name"), data.name);
-        birthdayText = data.birthday.isValid() ? formatShortDate(data.birthday) : QString();
-        settings.writeText(order, QStringLiteral("Birthday"), birthdayText);
-        name = data.name;
+        // Without answers (the dialog failed, or the program is ending while
+        // it asks) nothing is written, so the next start asks again.
+        if (answers) {
+            birthdayText = formatShortDate(answers->birthday);
+            settings.writeText(order, QStringLiteral("Name"), answers->name);
+            settings.writeText(order, QStringLiteral("Birthday"), birthdayText);
+            name = answers->name;
+        }
     }
     state.userName = name;
     if (const std::optional<QDate> birthday = parseDate(birthdayText))
@@ -100,6 +104,10 @@ StartupState runStartupSequence(const StartupEnvironment& environment, const Sta
                              settingsPath);
         }
 
+        // The program may have been ended while a dialog asked (the session
+        // ends, or a termination signal): then nothing more is started.
+        if (isCoreShutDown())
+            return state;
         call(hooks.checkBirthday, state);
         call(hooks.checkPassword, state);
         call(hooks.setRandomBase, environment.clock->tickCount());
@@ -107,6 +115,7 @@ StartupState runStartupSequence(const StartupEnvironment& environment, const Sta
         // A failure after the settings ends these steps without a message;
         // the program still opens its database and runs.
     }
-    call(hooks.openDatabase, state.paths.dataFolder + QString::fromLatin1(databaseFileName));
+    if (!isCoreShutDown())
+        call(hooks.openDatabase, state.paths.dataFolder + QString::fromLatin1(databaseFileName));
     return state;
 }

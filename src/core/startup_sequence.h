@@ -73,7 +73,7 @@ struct StartupEnvironment {
     QString programFolder;
     DataFolderChoice dataFolder;
     // Shows the personal-data dialog and returns its answers; empty when the
-    // dialog could not be shown.
+    // dialog was not confirmed (it failed, or the program is ending).
     std::function<std::optional<PersonalData>()> askPersonalData;
 };
 

@@ -1,5 +1,7 @@
 #include "core/startup_sequence.h"
 
+#include "core/shutdown.h"
+
 #include "settings/ini_file.h"
 #include "settings/language_file.h"
 #include "settings/regional_formats.h"
@@ -98,6 +100,8 @@ private slots:
     void unwritableSettingsReportSettingsLoad();
     void uncreatableDataFolderReportsCreatePath();
     void failureAfterSettingsIsSilent();
+    void unconfirmedDialogWritesNothing();
+    void endingWhileAskingStartsNothingMore();
 };
 
 void StartupSequenceTest::firstRunAsksAndStoresPersonalData() {
@@ -225,6 +229,32 @@ void StartupSequenceTest::failureAfterSettingsIsSilent() {
     QVERIFY(recorder.messages.isEmpty());
     QVERIFY(!fixture.calls.contains("checkPassword"));
     QCOMPARE(fixture.calls.last(), QStringLiteral("openDatabase"));
+}
+
+void StartupSequenceTest::unconfirmedDialogWritesNothing() {
+    MessageRecorder recorder;
+    StartupFixture fixture;
+    fixture.answers.reset();
+    const StartupState state = fixture.run();
+    QCOMPARE(fixture.setting(QStringLiteral("Name")), QStringLiteral("<none>"));
+    QCOMPARE(fixture.setting(QStringLiteral("Birthday")), QStringLiteral("<none>"));
+    QCOMPARE(state.userName, QString());
+    QVERIFY(!state.birthday);
+    QVERIFY(recorder.messages.isEmpty());
+    QCOMPARE(fixture.calls.last(), QStringLiteral("openDatabase"));
+}
+
+void StartupSequenceTest::endingWhileAskingStartsNothingMore() {
+    StartupFixture fixture;
+    registerCoreShutdown([] {});
+    fixture.environment.askPersonalData = []() -> std::optional<PersonalData> {
+        ShutDownCore();
+        return std::nullopt;
+    };
+    fixture.run();
+    registerCoreShutdown({});
+    QVERIFY(!fixture.calls.contains("checkBirthday"));
+    QVERIFY(!fixture.calls.contains("openDatabase"));
 }
 
 QTEST_GUILESS_MAIN(StartupSequenceTest)
