@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class EventTable;
+
+// The export file's failure message, section "ERROR".
+inline constexpr char exportFailedKey[] = "ExportDataBase";
+inline constexpr char exportFailedText[] = "Nem sikerült az adatbázis exportálása";
+
+// Writes every event of the table, whatever its view shows, to fileName as
+// the XML export. The file is replaced only once it is complete, so a failed
+// export leaves an existing file as it was. Throws std::runtime_error.
+void exportEvents(const EventTable& table, const QString& fileName);
+
+// The command-line export: reads the database at databasePath (for reading
+// only, so it also works while the program runs) and exports it. Gives the
+// exit code: 0, or 1 after reporting "ExportDataBase" with the file name.
+int exportDatabaseCommand(const QString& databasePath, const QString& fileName);

@@ -1,0 +1,62 @@
+#include "store/event_listing.h"
+
+#include "settings/regional_formats.h"
+#include "settings/settings_file.h"
+#include "store/event_database.h"
+#include "store/event_table.h"
+#include "store/title_display.h"
+
+#include <QDir>
+
+namespace {
+
+constexpr char sortOrder[] = "Date;Time;Title";
+
+// Restores the view settings that a full walk changes.
+class ViewSettingsGuard {
+public:
+    explicit ViewSettingsGuard(EventTable& table_)
+        : table(table_)
+        , sortFields(table.sortFields())
+        , filtered(table.isFiltered()) {}
+    ~ViewSettingsGuard() {
+        table.setSortFields(sortFields);
+        table.setFiltered(filtered);
+    }
+    ViewSettingsGuard(const ViewSettingsGuard&) = delete;
+    ViewSettingsGuard& operator=(const ViewSettingsGuard&) = delete;
+
+private:
+    EventTable& table;
+    QString sortFields;
+    bool filtered;
+};
+
+} // namespace
+
+void listEvents(EventTable& table, const QString& userName, QTextStream& out) {
+    const ViewSettingsGuard guard(table);
+    table.setFiltered(false);
+    table.setSortFields(QLatin1StringView(sortOrder));
+    for (table.first(); !table.eof(); table.next()) {
+        const EventRecord& record = table.current();
+        out << formatShortDate(record.date) << u'\t' << formatLongTime(record.time) << u'\t'
+            << categoryDisplayName(record.category) << u'\t' << repeatDisplayName(record.repeat)
+            << u'\t' << titleOnOneLine(record.title, record.date, record.time, userName) << u'\n';
+    }
+    out.flush();
+}
+
+int listEventsCommand(const QString& dataFolder, QTextStream& out) {
+    const QString path = databaseFilePath(dataFolder);
+    EventTable table;
+    try {
+        table.open(path, EventTable::Access::ReadOnly);
+    } catch (const DatabaseError&) {
+        showDatabaseMessage(databaseOpenMessage, path);
+        return 1;
+    }
+    const SettingsFile settings(QDir(dataFolder).filePath(QStringLiteral("settings.ini")));
+    listEvents(table, settings.readText(QStringLiteral("ORDER"), QStringLiteral("Name")), out);
+    return 0;
+}

@@ -1,0 +1,114 @@
+#include "store/occurrences.h"
+
+namespace {
+
+constexpr qint64 msecsPerDay = 86'400'000;
+
+// A local wall-clock moment as milliseconds on one continuous scale.
+qint64 momentOf(const QDate& date, const QTime& time) {
+    return date.toJulianDay() * msecsPerDay + time.msecsSinceStartOfDay();
+}
+
+bool notAfterPresent(const QDate& date, const QTime& time, const QDate& today, const QTime& now) {
+    return date < today || (date == today && time <= now);
+}
+
+Advancement moved(const QDate& date) {
+    return {AdvanceOutcome::Moved, date};
+}
+
+} // namespace
+
+bool weekdayInSet(QStringView set, const QDate& date) {
+    return readWeekdaySet(set).test(static_cast<std::size_t>(weekdayNumber(date)));
+}
+
+std::optional<QDate> nextWeekdayInSet(QStringView set, const QDate& date) {
+    if (!hasWeekday(set))
+        return std::nullopt;
+    QDate candidate = date.addDays(1);
+    while (!weekdayInSet(set, candidate))
+        candidate = candidate.addDays(1);
+    return candidate;
+}
+
+std::optional<QDate> firstWeeklyDate(QStringView set, const QTime& time, const QDate& today,
+                                     const QTime& now) {
+    if (weekdayInSet(set, today) && time > now)
+        return today;
+    return nextWeekdayInSet(set, today);
+}
+
+bool isPast(const EventRecord& record, const QDate& today, const QTime& now) {
+    return record.date < today || (record.date == today && record.time < now);
+}
+
+Advancement advance(const EventRecord& record, const QDate& today, const QTime& now) {
+    const Advancement unchanged{AdvanceOutcome::Unchanged, record.date};
+    if (!isPast(record, today, now))
+        return unchanged;
+    if (!record.date.isValid())
+        return {AdvanceOutcome::NeverInFuture, record.date};
+    switch (static_cast<RepeatKind>(record.repeat)) {
+    case RepeatKind::Days:
+        return moved(record.time > now ? today : today.addDays(1));
+    case RepeatKind::NDays: {
+        const int interval = record.repeatDayNr;
+        if (interval < 1)
+            return {AdvanceOutcome::NeverInFuture, record.date};
+        // Whole intervals up to today at once, then single steps past the present.
+        QDate date = record.date;
+        if (date < today)
+            date = date.addDays(date.daysTo(today) / interval * interval);
+        while (notAfterPresent(date, record.time, today, now))
+            date = date.addDays(interval);
+        return moved(date);
+    }
+    case RepeatKind::Weeks: {
+        const std::optional<QDate> date =
+            firstWeeklyDate(record.selectedDays, record.time, today, now);
+        if (!date)
+            return {AdvanceOutcome::NeverInFuture, record.date};
+        return moved(*date);
+    }
+    case RepeatKind::Months:
+    case RepeatKind::Years: {
+        const int months = record.repeat == static_cast<int>(RepeatKind::Months) ? 1 : 12;
+        QDate date = record.date;
+        while (notAfterPresent(date, record.time, today, now))
+            date = date.addMonths(months);
+        return moved(date);
+    }
+    case RepeatKind::None:
+        break;
+    }
+    return unchanged;
+}
+
+WarningMoment warningMoment(const QDate& date, const QTime& time, int leadDays, int leadHours,
+                            int leadMinutes) {
+    const qint64 warning = momentOf(date, time) - qint64(leadMinutes) * 60'000 -
+                           qint64(leadHours) * 3'600'000 - qint64(leadDays) * msecsPerDay;
+    const qint64 day = warning >= 0 ? warning / msecsPerDay : (warning + 1) / msecsPerDay - 1;
+    const int msecs = static_cast<int>(warning - day * msecsPerDay);
+    return {QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(msecs - msecs % 1000)};
+}
+
+WarningMoment warningMoment(const EventRecord& record) {
+    return warningMoment(record.date, record.time, record.showTimeDay, record.showTimeHour,
+                         record.showTimeMinute);
+}
+
+bool warningDue(const EventRecord& record, const QDate& today, const QTime& now) {
+    if (record.last)
+        return false;
+    const bool noLead =
+        record.showTimeDay == 0 && record.showTimeHour == 0 && record.showTimeMinute == 0;
+    const WarningMoment warning = warningMoment(record);
+    const qint64 present = momentOf(today, now);
+    // The window closes at the occurrence moment (plus the grace) as a moment,
+    // so a grace that reaches past midnight still counts.
+    const qint64 closes =
+        momentOf(record.date, record.time) + (noLead ? warningGraceSeconds * 1000 : 0);
+    return present >= momentOf(warning.date, warning.time) && present <= closes;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "settings/regional_formats.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+// The display form of an event's title in lists: every markup tag ("<B>",
+// "</B>", "<BR>", anything from a "<" to the next ">") becomes one space;
+// "$NSD" and "$NSG" are removed; "$USERNAME" becomes userName, "$YEAR",
+// "$DAY", "$HOUR" and "$MINUTE" the event's numbers and "$MONTH" the long
+// name of its month. Tokens are replaced once, in one pass, so a value that
+// itself holds a token stays as it is.
+QString expandTitleForList(const QString& title, const QDate& date, const QTime& time,
+                           const QString& userName,
+                           const RegionalFormats& formats = regionalFormats());
+
+// The same on one line: line breaks (CR LF, CR or LF) become spaces too.
+QString titleOnOneLine(const QString& title, const QDate& date, const QTime& time,
+                       const QString& userName, const RegionalFormats& formats = regionalFormats());
