@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -26,6 +27,17 @@ std::optional<int> wholeNumber(const QJsonValue& value, int low, int high) {
     return static_cast<int>(number);
 }
 
+// A frame position: a JSON number within [0, high], to the nearest frame.
+// Exporters write positions such as 59.0000024 for frame 59.
+std::optional<int> framePosition(const QJsonValue& value, int low, int high) {
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (!(number >= low - 0.5) || !(number < high + 0.5))
+        return std::nullopt;
+    return static_cast<int>(std::lround(number));
+}
+
 std::optional<QList<MovieMarker>> readMarkers(const QJsonValue& value, int totalFrames) {
     QList<MovieMarker> markers;
     if (value.isUndefined())
@@ -35,11 +47,13 @@ std::optional<QList<MovieMarker>> readMarkers(const QJsonValue& value, int total
     for (const QJsonValue& item : value.toArray()) {
         const QJsonObject marker = item.toObject();
         const QString name = marker.value(QLatin1String("cm")).toString();
-        const auto start = wholeNumber(marker.value(QLatin1String("tm")), 0, totalFrames);
-        const auto length = wholeNumber(marker.value(QLatin1String("dr")), 0, totalFrames);
-        if (name.isEmpty() || !start || !length || *start + *length > totalFrames)
+        const auto start = framePosition(marker.value(QLatin1String("tm")), 0, totalFrames - 1);
+        const auto length =
+            framePosition(marker.value(QLatin1String("dr")), 0, MovieLimits::maxTotalFrames);
+        if (name.isEmpty() || !start || !length)
             return std::nullopt;
-        markers.append({name, *start, *length});
+        // A marker running past the end plays up to the last frame.
+        markers.append({name, *start, std::min(*length, totalFrames - *start)});
     }
     return markers;
 }
@@ -82,7 +96,7 @@ MovieDocumentResult parseMovieDocument(const QByteArray& json) {
     if (!inPoint.isDouble() || inPoint.toDouble() != 0)
         return failure(MovieDocumentError::BadStartFrame);
     const auto outPoint =
-        wholeNumber(root.value(QLatin1String("op")), 1, MovieLimits::maxTotalFrames);
+        framePosition(root.value(QLatin1String("op")), 1, MovieLimits::maxTotalFrames);
     if (!outPoint)
         return failure(MovieDocumentError::BadFrameCount);
 

@@ -33,6 +33,17 @@ QByteArray fixtureWith(const std::function<void(QJsonObject&)>& change) {
     return QJsonDocument(movie).toJson(QJsonDocument::Compact);
 }
 
+// The fixture with one more marker "9" at start for length frames.
+QByteArray withMarker(double start, double length) {
+    return fixtureWith([=](QJsonObject& movie) {
+        QJsonArray markers = movie[QStringLiteral("markers")].toArray();
+        markers.append(QJsonObject{{QStringLiteral("cm"), QStringLiteral("9")},
+                                   {QStringLiteral("tm"), start},
+                                   {QStringLiteral("dr"), length}});
+        movie[QStringLiteral("markers")] = markers;
+    });
+}
+
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
     const QString path = dir.filePath(name);
     QFile file(path);
@@ -134,13 +145,15 @@ private slots:
         QTest::newRow("too many frames")
             << fixtureWith([](QJsonObject& m) { m[QStringLiteral("op")] = 18001; })
             << MovieDocumentError::BadFrameCount;
-        QTest::newRow("marker past the end") << fixtureWith([](QJsonObject& m) {
-            QJsonArray markers = m[QStringLiteral("markers")].toArray();
-            markers.append(QJsonObject{{QStringLiteral("cm"), QStringLiteral("9")},
-                                       {QStringLiteral("tm"), 25},
-                                       {QStringLiteral("dr"), 10}});
-            m[QStringLiteral("markers")] = markers;
-        }) << MovieDocumentError::BadMarker;
+        QTest::newRow("marker starting after the last frame")
+            << withMarker(30, 2) << MovieDocumentError::BadMarker;
+        QTest::newRow("marker at a negative frame")
+            << withMarker(-1, 2) << MovieDocumentError::BadMarker;
+        QTest::newRow("marker running past the end is cut")
+            << withMarker(25, 10) << MovieDocumentError::None;
+        QTest::newRow("positions near whole frames")
+            << fixtureWith([](QJsonObject& m) { m[QStringLiteral("op")] = 29.9999987; })
+            << MovieDocumentError::None;
         QTest::newRow("over 2 MB") << fixtureWith([](QJsonObject& m) {
             m[QStringLiteral("nm")] = QString(2 * 1024 * 1024, QLatin1Char('x'));
         }) << MovieDocumentError::TooLarge;
@@ -153,7 +166,9 @@ private slots:
         QCOMPARE(result.error, error);
         QCOMPARE(result.document.has_value(), error == MovieDocumentError::None);
         if (result.document) {
-            QCOMPARE(result.document->markers.size(), 5);
+            QVERIFY(result.document->markers.size() >= 5);
+            for (const MovieMarker& marker : result.document->markers)
+                QVERIFY(marker.startFrame + marker.frameCount <= result.document->totalFrames);
             QCOMPARE(result.document->marker(QStringLiteral("70"))->startFrame, 12);
             QCOMPARE(result.document->marker(QStringLiteral("70"))->frameCount, 6);
         }
