@@ -177,7 +177,11 @@ void MascotRuntime::showMovie(const QString& path) {
 
 void MascotRuntime::openDatabase(const QString& path) {
     dataFolder = QFileInfo(path).absolutePath() + u'/';
-    openEventDatabase(table, path, clock, [] { EndProgramAfterFatalError(); });
+    try {
+        openEventDatabase(table, path, clock, [] { EndProgramAfterFatalError(); });
+    } catch (const FatalDatabaseError&) {
+        return; // reported, and the program is ending
+    }
     table.setSortFields(QStringLiteral("Date;Time;Title"));
     scan = std::make_unique<EventScan>(
         table, clock,
