@@ -13,6 +13,15 @@ bool notAfterPresent(const QDate& date, const QTime& time, const QDate& today, c
     return date < today || (date == today && time <= now);
 }
 
+// The warning moment in milliseconds, cut to whole seconds. Moments of the
+// years 1 to 9999 are positive on this scale.
+qint64 warningMomentOf(const QDate& date, const QTime& time, int leadDays, int leadHours,
+                       int leadMinutes) {
+    const qint64 warning = momentOf(date, time) - qint64(leadMinutes) * 60'000 -
+                           qint64(leadHours) * 3'600'000 - qint64(leadDays) * msecsPerDay;
+    return warning - warning % 1000;
+}
+
 Advancement moved(const QDate& date) {
     return {AdvanceOutcome::Moved, date};
 }
@@ -87,11 +96,10 @@ Advancement advance(const EventRecord& record, const QDate& today, const QTime& 
 
 WarningMoment warningMoment(const QDate& date, const QTime& time, int leadDays, int leadHours,
                             int leadMinutes) {
-    const qint64 warning = momentOf(date, time) - qint64(leadMinutes) * 60'000 -
-                           qint64(leadHours) * 3'600'000 - qint64(leadDays) * msecsPerDay;
-    const qint64 day = warning >= 0 ? warning / msecsPerDay : (warning + 1) / msecsPerDay - 1;
-    const int msecs = static_cast<int>(warning - day * msecsPerDay);
-    return {QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(msecs - msecs % 1000)};
+    const qint64 warning = warningMomentOf(date, time, leadDays, leadHours, leadMinutes);
+    const qint64 day = warning / msecsPerDay;
+    return {QDate::fromJulianDay(day),
+            QTime::fromMSecsSinceStartOfDay(static_cast<int>(warning - day * msecsPerDay))};
 }
 
 WarningMoment warningMoment(const EventRecord& record) {
@@ -104,11 +112,12 @@ bool warningDue(const EventRecord& record, const QDate& today, const QTime& now)
         return false;
     const bool noLead =
         record.showTimeDay == 0 && record.showTimeHour == 0 && record.showTimeMinute == 0;
-    const WarningMoment warning = warningMoment(record);
+    const qint64 warning = warningMomentOf(record.date, record.time, record.showTimeDay,
+                                           record.showTimeHour, record.showTimeMinute);
     const qint64 present = momentOf(today, now);
     // The window closes at the occurrence moment (plus the grace) as a moment,
     // so a grace that reaches past midnight still counts.
     const qint64 closes =
         momentOf(record.date, record.time) + (noLead ? warningGraceSeconds * 1000 : 0);
-    return present >= momentOf(warning.date, warning.time) && present <= closes;
+    return present >= warning && present <= closes;
 }
