@@ -83,6 +83,9 @@ MascotRuntime::MascotRuntime(TMain& mainWindow, PlatformServices& platformServic
                  [this](const QString& name) { return isProgramRunning(name); },
                  [](int maximum) { return int(QRandomGenerator::global()->bounded(maximum + 1)); },
              }) {
+    // The player draws with real transparency; the window must be made
+    // translucent before it first exists.
+    window.setAttribute(Qt::WA_TranslucentBackground);
     window.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     StartupHooks& hooks = window.startupHooks();
     hooks.createMoviePlayer = [this] { createMoviePlayer(); };

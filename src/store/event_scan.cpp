@@ -89,7 +89,14 @@ void EventScan::runMaintenance(const SettingsFile& settings) {
     const bool clockSetBack = now.toUTC() <= lastVerify->toUTC();
     if (clockSetBack)
         resetToEnteredTimes();
-    settings.writeDateTime(order, lastVerifyKey, now);
+    // The moment is kept in memory for every step; the file, which only a
+    // later start reads, is brought up to date once a minute (and after a
+    // reset) instead of being rewritten and synced every second.
+    if (clockSetBack || !lastWritten || now.toUTC() >= lastWritten->toUTC().addSecs(60) ||
+        now.toUTC() < lastWritten->toUTC()) {
+        settings.writeDateTime(order, lastVerifyKey, now);
+        lastWritten = now;
+    }
     lastVerify = now;
 
     const bool changed = scanEvents();
@@ -120,15 +127,27 @@ void EventScan::resetToEnteredTimes() {
     table.replaceAll(records);
 }
 
+std::vector<qint64> EventScan::idsInOrder() {
+    // The table keeps its records sorted by "Date;Time;Title"; walking it
+    // unfiltered gives them in that order at no extra cost. The view's
+    // filtering and place are put back afterwards.
+    const bool wasFiltered = table.isFiltered();
+    const int place = table.position();
+    table.setFiltered(false);
+    std::vector<qint64> ids;
+    ids.reserve(std::size_t(table.totalCount()));
+    for (table.first(); !table.eof(); table.next())
+        ids.push_back(table.current().id);
+    table.setFiltered(wasFiltered);
+    table.moveTo(place);
+    return ids;
+}
+
 bool EventScan::scanEvents() {
     // The records are visited in order once; a record moved to a later
     // occurrence is visited again at its new place, after every record that
     // comes before it, as a walk restarted after each move would.
-    std::vector<ScanKey> unvisited;
-    unvisited.reserve(std::size_t(table.totalCount()));
-    for (const EventRecord& record : table.allRecords())
-        unvisited.emplace_back(record);
-    std::sort(unvisited.begin(), unvisited.end());
+    const std::vector<qint64> unvisited = idsInOrder();
     std::priority_queue<ScanKey, std::vector<ScanKey>, std::greater<>> moved;
     std::unordered_set<qint64> movedIds;
 
@@ -136,13 +155,14 @@ bool EventScan::scanEvents() {
     bool changed = false;
     std::size_t next = 0;
     while (true) {
-        while (next < unvisited.size() && movedIds.contains(unvisited[next].id))
+        while (next < unvisited.size() && movedIds.contains(unvisited[next]))
             ++next;
         const bool takeMoved =
-            !moved.empty() && (next >= unvisited.size() || moved.top() < unvisited[next]);
+            !moved.empty() &&
+            (next >= unvisited.size() || moved.top() < ScanKey(*table.findById(unvisited[next])));
         if (!takeMoved && next >= unvisited.size())
             break;
-        const qint64 id = takeMoved ? moved.top().id : unvisited[next].id;
+        const qint64 id = takeMoved ? moved.top().id : unvisited[next];
         if (takeMoved)
             moved.pop();
         else
@@ -154,7 +174,7 @@ bool EventScan::scanEvents() {
         const EventRecord* record = table.findById(id);
         if (!record)
             continue;
-        if (warningCheck(*record))
+        if (warningCheck(*record, present))
             changed = true;
 
         const QDate today = present.date();
@@ -181,8 +201,7 @@ bool EventScan::scanEvents() {
     return changed;
 }
 
-bool EventScan::warningCheck(const EventRecord& record) {
-    const QDateTime now = clock.now();
+bool EventScan::warningCheck(const EventRecord& record, const QDateTime& now) {
     if (!warningDue(record, now.date(), now.time()))
         return false;
     const int category = categoryNumber(record.category);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class Clock;
 class EventTable;
@@ -40,7 +41,9 @@ public:
     bool scanEvents();
 
 private:
-    bool warningCheck(const EventRecord& record);
+    // The moment is read once per pass and again after each move.
+    bool warningCheck(const EventRecord& record, const QDateTime& now);
+    std::vector<qint64> idsInOrder();
 
     EventTable& table;
     const Clock& clock;
@@ -50,4 +53,5 @@ private:
     // only before the first step, so an autumn repeat of the wall-clock hour
     // is not taken for a clock set back.
     std::optional<QDateTime> lastVerify;
+    std::optional<QDateTime> lastWritten;
 };

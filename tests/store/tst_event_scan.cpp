@@ -64,6 +64,7 @@ struct ScanFixture {
         const QString path = folder.filePath(QStringLiteral("database.dat"));
         EventTable::createFile(path, numbered);
         table.open(path);
+        table.setSortFields(QStringLiteral("Date;Time;Title"));
     }
 
     // Runs a maintenance step every second until the given moment.
