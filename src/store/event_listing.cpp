@@ -38,11 +38,14 @@ void listEvents(EventTable& table, const QString& userName, QTextStream& out) {
     const ViewSettingsGuard guard(table);
     table.setFiltered(false);
     table.setSortFields(QLatin1StringView(sortOrder));
+    const QStringList categories = categoryDisplayNames();
+    const QStringList repeats = repeatDisplayNames();
     for (table.first(); !table.eof(); table.next()) {
         const EventRecord& record = table.current();
         out << formatShortDate(record.date) << u'\t' << formatLongTime(record.time) << u'\t'
-            << categoryDisplayName(record.category) << u'\t' << repeatDisplayName(record.repeat)
-            << u'\t' << titleOnOneLine(record.title, record.date, record.time, userName) << u'\n';
+            << categoryDisplayName(record.category, categories) << u'\t'
+            << repeatDisplayName(record.repeat, repeats) << u'\t'
+            << titleOnOneLine(record.title, record.date, record.time, userName) << u'\n';
     }
     out.flush();
 }

@@ -409,13 +409,33 @@ QStringList categoryDisplayNames() {
     return namesFromLanguage("EVENT CATEGORY", categoryNames);
 }
 
+namespace {
+
+// The position of a category code "0" to "7" in the category tables.
+std::optional<std::size_t> categoryIndex(const QString& stored) {
+    if (stored.size() != 1 || stored[0] < u'0' || stored[0] >= QChar(u'0' + categoryCount))
+        return std::nullopt;
+    return static_cast<std::size_t>(stored[0].unicode() - u'0');
+}
+
+bool isRepeatKind(int repeat) {
+    return repeat >= 0 && repeat < repeatKindCount;
+}
+
+} // namespace
+
 QString categoryDisplayName(const QString& stored) {
-    const int number = categoryNumber(stored);
-    if (number < 0 || number >= categoryCount || stored.size() != 1)
+    const std::optional<std::size_t> index = categoryIndex(stored);
+    if (!index)
         return stored;
-    const NameEntry& entry = categoryNames[static_cast<std::size_t>(number)];
+    const NameEntry& entry = categoryNames[*index];
     return languageText(QStringLiteral("EVENT CATEGORY"), QLatin1StringView(entry.key),
                         QString::fromUtf8(entry.defaultName));
+}
+
+QString categoryDisplayName(const QString& stored, const QStringList& displayNames) {
+    const std::optional<std::size_t> index = categoryIndex(stored);
+    return index ? displayNames.value(qsizetype(*index), stored) : stored;
 }
 
 QString storedCategory(const QString& typed) {
@@ -438,11 +458,16 @@ QStringList repeatDisplayNames() {
 }
 
 QString repeatDisplayName(int repeat) {
-    if (repeat < 0 || repeat >= repeatKindCount)
+    if (!isRepeatKind(repeat))
         return QString::number(repeat);
     const NameEntry& entry = repeatNames[static_cast<std::size_t>(repeat)];
     return languageText(QStringLiteral("EVENT REPEAT"), QLatin1StringView(entry.key),
                         QString::fromUtf8(entry.defaultName));
+}
+
+QString repeatDisplayName(int repeat, const QStringList& displayNames) {
+    return isRepeatKind(repeat) ? displayNames.value(repeat, QString::number(repeat))
+                                : QString::number(repeat);
 }
 
 int weekdayNumber(const QDate& date) {

@@ -140,6 +140,8 @@ QString categoryCode(EventCategory category);
 QStringList categoryDisplayNames();
 // A code gives its display name; any other stored value is itself the name.
 QString categoryDisplayName(const QString& stored);
+// The same with the names read once, for long lists.
+QString categoryDisplayName(const QString& stored, const QStringList& displayNames);
 // A typed category equal to a display name (letters A-Z compared without
 // case, accented letters exactly) is stored as its code, else as typed.
 QString storedCategory(const QString& typed);
@@ -153,6 +155,7 @@ inline constexpr int repeatKindCount = 6;
 QStringList repeatDisplayNames();
 // A kind outside 0 to 5 is shown as its number.
 QString repeatDisplayName(int repeat);
+QString repeatDisplayName(int repeat, const QStringList& displayNames);
 
 // Weekday numbering of the weekday set: 1 Sunday ... 7 Saturday.
 int weekdayNumber(const QDate& date);
