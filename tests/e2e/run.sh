@@ -57,6 +57,8 @@ trap 'exit 130' INT TERM
 fail() {
     echo "    FAIL: $*" >&2
     screenshot failure
+    echo "    the program's windows:" >&2
+    xwininfo -root -tree 2>/dev/null | grep -i 'vombrel' | sed 's/^ */      /' >&2
     exit 1
 }
 

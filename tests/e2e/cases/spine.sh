@@ -18,7 +18,7 @@ case_first_start_asks_personal_data() {
         fail "Birthday is '$(read_setting ORDER Birthday)'"
     wait_until 5 bash -c "! xdotool search --onlyvisible --name '^Név:$'" ||
         fail "the dialog stayed open"
-    has_tray_icon || fail "no tray icon"
+    wait_until 5 has_tray_icon || fail "no tray icon"
     screenshot after-personal-data
 
     # The next start does not ask again.
@@ -57,7 +57,7 @@ case_killed_copy_does_not_block() {
     wait_until 10 has_tray_icon || fail "no tray icon"
     local killed=${PROGRAM_PID}
     kill -KILL "${killed}"
-    { wait "${killed}"; } 2>/dev/null # reaped quietly: the shell reports killed jobs
+    { wait "${killed}" || true; } 2>/dev/null # reaped quietly: the shell reports killed jobs
     wait_until 5 bash -c "! xdotool search --onlyvisible --classname '^vombrel-etirnel$'" ||
         fail "the killed copy's tray icon stayed"
 
