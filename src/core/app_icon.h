@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QIcon>
+#include <QString>
 
-// The program's icon (tray, windows): the mascot's face, drawn so that it
-// stays sharp at every size the tray asks for.
+// The program's icon (tray, windows): the mascot's head, rendered from the
+// compiled-in drawing at every size the desktop asks for.
 QIcon applicationIcon();
+
+// The 16 x 16 image of a tray menu item by its name ("exit", "options",
+// ...); Qt greys it for a disabled item.
+QIcon menuIcon(const QString& name);

@@ -41,24 +41,24 @@ TMain::TMain(PlatformServices& platformServices, const Clock& appClock, TGetName
     connect(tEventTimer, &QTimer::timeout, this, &TMain::tEventTimerTimer);
 
     pmMain->setObjectName(QStringLiteral("pmMain"));
-    const auto addItem = [this](const char* name) {
-        QAction* action = pmMain->addAction(QString());
+    const auto addItem = [this](const char* name, const char* image) {
+        QAction* action = pmMain->addAction(menuIcon(QString::fromLatin1(image)), QString());
         action->setObjectName(QString::fromLatin1(name));
         return action;
     };
-    pmMEventEditor = addItem("pmMEventEditor");
-    pmMEventView = addItem("pmMEventView");
+    pmMEventEditor = addItem("pmMEventEditor", "event-editor");
+    pmMEventView = addItem("pmMEventView", "event-view");
     pmMain->addSeparator();
-    pmMShowAnim = addItem("pmMShowAnim");
-    pmMHideAnim = addItem("pmMHideAnim");
+    pmMShowAnim = addItem("pmMShowAnim", "random-mascot");
+    pmMHideAnim = addItem("pmMHideAnim", "hide-animation");
     pmMain->addSeparator();
-    pmMOptions = addItem("pmMOptions");
+    pmMOptions = addItem("pmMOptions", "options");
     pmMain->addSeparator();
-    pmMAbout = addItem("pmMAbout");
-    pmMNews = addItem("pmMNews");
-    pMMUpdate = addItem("pMMUpdate");
+    pmMAbout = addItem("pmMAbout", "about");
+    pmMNews = addItem("pmMNews", "news");
+    pMMUpdate = addItem("pMMUpdate", "update");
     pmMain->addSeparator();
-    pmMExit = addItem("pmMExit");
+    pmMExit = addItem("pmMExit", "exit");
     connect(pmMain, &QMenu::aboutToShow, this, &TMain::pmMainPopup);
     // Queued, so the menu has closed before the question opens.
     connect(pmMExit, &QAction::triggered, this, &TMain::pmMExitClick, Qt::QueuedConnection);

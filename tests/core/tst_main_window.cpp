@@ -77,6 +77,9 @@ void MainWindowTest::stayOnTopWithoutTaskbarEntry() {
     QVERIFY(!fixture.main->isVisible());
     QCOMPARE(fixture.main->size(), QSize(400, 300));
     QCOMPARE(fixture.main->trayIcon->toolTip(), QStringLiteral("Vombrel e-Tirnel"));
+    QVERIFY(!fixture.main->trayIcon->icon().isNull());
+    for (const QAction* item : menuItems(*fixture.main->pmMain))
+        QVERIFY2(!item->icon().isNull(), qPrintable(item->objectName()));
 }
 
 void MainWindowTest::firstTickRunsTheStartupThenTheEngine() {
