@@ -1,0 +1,12 @@
+#include "core/running_programs.h"
+
+#include "platform/process_list.h"
+#include "settings/message_dialog.h"
+
+bool IsProgramRunning(const ProcessList& processes, const QString& programName) {
+    const ProcessSnapshot snapshot = processes.snapshot();
+    if (!snapshot.complete)
+        showErrorMessage(QStringLiteral("GetProcessList"),
+                         QStringLiteral("Nem sikerült lekérni a futó folyamatok listáját!"));
+    return snapshotHoldsProgram(snapshot, programName);
+}
