@@ -4,15 +4,14 @@
 #include "settings/language_file.h"
 #include "settings/message_dialog.h"
 #include "settings/regional_formats.h"
+#include "settings/window_placement.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -109,11 +108,7 @@ void TGetName::FormShow() {
 
 void TGetName::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(*this);
     meName->setFocus();
 }
 

@@ -1,13 +1,12 @@
 #include "settings/message_box_window.h"
 
 #include "settings/language_file.h"
+#include "settings/window_placement.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -192,11 +191,7 @@ void TMsgDialog::closeEvent(QCloseEvent* event) {
 
 void TMsgDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(*this);
 }
 
 int showMessageBoxWindow(const QString& text, MsgKind kind, int buttons) {

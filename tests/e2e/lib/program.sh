@@ -74,10 +74,16 @@ stop_programs() {
     : >"${E2E_PIDS_FILE}"
 }
 
+# Every visible window of the program, its tray icon included.
+visible_program_windows() {
+    xdotool search --onlyvisible --classname '^vombrel-etirnel$' 2>/dev/null
+    return 0
+}
+
 # The program's visible windows other than its tray icon.
 program_windows() {
     local window
-    for window in $(xdotool search --onlyvisible --classname '^vombrel-etirnel$' 2>/dev/null); do
+    for window in $(visible_program_windows); do
         is_tray_icon "${window}" || echo "${window}"
     done
 }
@@ -98,7 +104,7 @@ is_tray_icon() {
 # The program's tray icons that the panel shows.
 tray_icons() {
     local window
-    for window in $(xdotool search --onlyvisible --classname '^vombrel-etirnel$' 2>/dev/null); do
+    for window in $(visible_program_windows); do
         is_tray_icon "${window}" && echo "${window}"
     done
     return 0
