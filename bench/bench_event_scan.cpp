@@ -48,7 +48,9 @@ void maintenanceStepWithNothingDue(benchmark::State& state) {
     table.open(path);
     StillClock clock;
     const SettingsFile settings(folder.filePath(QStringLiteral("settings.ini")));
-    EventScan scan(table, clock, EventScan::Hooks{[](const QString&, int, int, bool) {}});
+    EventScan::Hooks hooks;
+    hooks.queueMessage = [](const QString&, int, int, bool) {};
+    EventScan scan(table, clock, hooks);
     // The first step after a start finds no stored moment and resets every
     // event; the steady state is measured.
     scan.runMaintenance(settings);
