@@ -18,7 +18,16 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
     trap stop_virtual_display EXIT
     start_virtual_display
     echo "Virtual display ${DISPLAY}; stop the program with Ctrl+C."
-    "${program}" "$@"
-    exit
+    # The program ends itself on SIGTERM; the display goes only after it.
+    "${program}" "$@" &
+    program_pid=$!
+    trap 'kill -TERM "${program_pid}" 2>/dev/null' INT TERM
+    status=0
+    wait "${program_pid}" || status=$?
+    if kill -0 "${program_pid}" 2>/dev/null; then
+        status=0
+        wait "${program_pid}" || status=$?
+    fi
+    exit "${status}"
 fi
 exec "${program}" "$@"

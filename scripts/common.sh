@@ -45,12 +45,14 @@ build_program() {
 VOMBREL_DISPLAY_PIDS=()
 
 # start_virtual_display: Xvfb on a free display number with openbox and the
-# tint2 panel (its tray shows the program's icon); sets DISPLAY.
+# tint2 panel (its tray shows the program's icon); sets DISPLAY. They run in
+# a session of their own, so that Ctrl+C reaches only the program, which
+# then ends cleanly while its display is still there.
 start_virtual_display() {
     local number
     for number in $(seq 20 99); do
         [[ -e /tmp/.X${number}-lock || -e /tmp/.X11-unix/X${number} ]] && continue
-        Xvfb ":${number}" -screen 0 1280x800x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+        setsid Xvfb ":${number}" -screen 0 1280x800x24 -noreset -nolisten tcp >/dev/null 2>&1 &
         VOMBREL_DISPLAY_PIDS+=($!)
         local tries
         for tries in $(seq 50); do
@@ -63,9 +65,9 @@ start_virtual_display() {
         fi
     done
     [[ -n "${DISPLAY:-}" ]] || { echo "Could not start a virtual display" >&2; return 1; }
-    openbox >/dev/null 2>&1 &
+    setsid openbox >/dev/null 2>&1 &
     VOMBREL_DISPLAY_PIDS+=($!)
-    tint2 >/dev/null 2>&1 &
+    setsid tint2 >/dev/null 2>&1 &
     VOMBREL_DISPLAY_PIDS+=($!)
     sleep 1
 }
