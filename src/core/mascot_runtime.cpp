@@ -4,12 +4,12 @@
 #include "core/greetings.h"
 #include "core/lottie_player.h"
 #include "core/main_window.h"
+#include "core/running_programs.h"
 #include "core/shutdown.h"
 #include "core/trace.h"
 #include "platform/clock.h"
 #include "platform/fullscreen_check.h"
 #include "platform/platform_services.h"
-#include "platform/process_list.h"
 #include "platform/window_hints.h"
 #include "settings/settings_file.h"
 #include "store/event_database.h"
@@ -225,5 +225,5 @@ void MascotRuntime::tick() {
 }
 
 bool MascotRuntime::isProgramRunning(const QString& programName) const {
-    return snapshotHoldsProgram(services.processList->snapshot(), programName);
+    return IsProgramRunning(*services.processList, programName);
 }
