@@ -112,6 +112,31 @@ private slots:
         QCOMPARE(availableLanguages(program.filePath(QStringLiteral("missing"))), QStringList());
     }
 
+    // Every text the program reads has its key in both shipped language files.
+    void shippedFilesHoldEveryKey_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("Hungarian") << "HUNGARIAN";
+        QTest::newRow("English") << "ENGLISH";
+    }
+
+    void shippedFilesHoldEveryKey() {
+        QFETCH(QString, language);
+        const QString source = qEnvironmentVariable("VOMBREL_SOURCE_DIR");
+        const LanguageFile file(languageFilePath(source + QStringLiteral("/resources"), language));
+        QFile keys(source + QStringLiteral("/tests/settings/language_keys.tsv"));
+        QVERIFY(keys.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString missing = QStringLiteral("\x01missing");
+        int count = 0;
+        while (!keys.atEnd()) {
+            const QStringList entry = QString::fromUtf8(keys.readLine()).trimmed().split(u'\t');
+            QCOMPARE(entry.size(), 2);
+            QVERIFY2(file.text(entry[0], entry[1], missing) != missing,
+                     qPrintable(entry[0] + u'/' + entry[1]));
+            ++count;
+        }
+        QVERIFY(count > 0);
+    }
+
     void cp1250RoundTrip() {
         const QString text = QStringLiteral("Árvíztűrő tükörfúrógép – „idézet”");
         QCOMPARE(decodeCp1250(encodeCp1250(text)), text);
