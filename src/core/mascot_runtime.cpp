@@ -159,6 +159,7 @@ void MascotRuntime::createMoviePlayer() {
 void MascotRuntime::loadAnimationFiles(const StartupState& startup, const QString& descriptorFile,
                                        const QString& movieFile) {
     dataFolder = startup.paths.dataFolder;
+    runningPrograms.reset();
     loadDescriptor(dataFolder + descriptorFile, programFolder, tables,
                    [this] { engine.resetEntryStates(); });
     const bool timerWasRunning = window.tEventTimer->isActive();
@@ -210,6 +211,7 @@ void MascotRuntime::openDatabase(const QString& path) {
 }
 
 void MascotRuntime::tick() {
+    runningPrograms.reset();
     try {
         engine.tick();
     } catch (const FatalDatabaseError&) {
@@ -224,6 +226,10 @@ void MascotRuntime::tick() {
     window.setEnabled(true);
 }
 
-bool MascotRuntime::isProgramRunning(const QString& programName) const {
-    return IsProgramRunning(*services.processList, programName);
+bool MascotRuntime::isProgramRunning(const QString& programName) {
+    // One look at the running programs serves every program-start entry of
+    // a tick, instead of a walk of /proc per entry.
+    if (!runningPrograms)
+        runningPrograms = takeProcessSnapshot(*services.processList);
+    return snapshotHoldsProgram(*runningPrograms, programName);
 }

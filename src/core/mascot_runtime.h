@@ -5,12 +5,14 @@
 #include "core/mascot_stage.h"
 #include "core/message_queue.h"
 #include "core/reminder_engine.h"
+#include "platform/process_list.h"
 #include "store/event_scan.h"
 #include "store/event_table.h"
 
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 class Clock;
 class LottiePlayer;
@@ -50,7 +52,7 @@ private:
     void showMovie(const QString& path);
     void openDatabase(const QString& path);
     void tick();
-    bool isProgramRunning(const QString& programName) const;
+    bool isProgramRunning(const QString& programName);
     QString settingsPath() const;
 
     TMain& window;
@@ -68,4 +70,5 @@ private:
     ReminderEngine engine;
     EventTable table;
     std::unique_ptr<EventScan> scan;
+    std::optional<ProcessSnapshot> runningPrograms; // taken once per tick
 };

@@ -3,10 +3,14 @@
 #include "platform/process_list.h"
 #include "settings/message_dialog.h"
 
-bool IsProgramRunning(const ProcessList& processes, const QString& programName) {
-    const ProcessSnapshot snapshot = processes.snapshot();
+ProcessSnapshot takeProcessSnapshot(const ProcessList& processes) {
+    ProcessSnapshot snapshot = processes.snapshot();
     if (!snapshot.complete)
         showErrorMessage(QStringLiteral("GetProcessList"),
                          QStringLiteral("Nem sikerült lekérni a futó folyamatok listáját!"));
-    return snapshotHoldsProgram(snapshot, programName);
+    return snapshot;
+}
+
+bool IsProgramRunning(const ProcessList& processes, const QString& programName) {
+    return snapshotHoldsProgram(takeProcessSnapshot(processes), programName);
 }
