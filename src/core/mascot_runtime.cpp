@@ -217,11 +217,9 @@ void MascotRuntime::tick() {
     } catch (const FatalDatabaseError&) {
         // Reported, and the program is ending.
     } catch (const DatabaseError&) {
-        try {
-            endAfterDatabaseFailure(databaseSaveMessage, table.path(),
-                                    [] { EndProgramAfterFatalError(); });
-        } catch (const FatalDatabaseError&) {
-        }
+        // A write of the scan that fails is fatal, as every failed save is.
+        showDatabaseMessage(databaseSaveMessage, table.path());
+        EndProgramAfterFatalError();
     }
     window.setEnabled(true);
 }
