@@ -48,9 +48,8 @@ void maintenanceStepWithNothingDue(benchmark::State& state) {
     table.open(path);
     StillClock clock;
     const SettingsFile settings(folder.filePath(QStringLiteral("settings.ini")));
-    EventScan::Hooks hooks;
-    hooks.queueMessage = [](const QString&, int, int, bool) {};
-    EventScan scan(table, clock, hooks);
+    EventScan scan(table, clock,
+                   EventScan::Hooks{.queueMessage = [](const QString&, int, int, bool) {}});
     // The first step after a start finds no stored moment and resets every
     // event; the steady state is measured.
     scan.runMaintenance(settings);

@@ -5,10 +5,10 @@
 // it runs on the offscreen platform; under X11 it also measures the shaped
 // window used when no compositing manager runs.
 
-#include "core/lottie_player.h"
-#include "core/movie_document.h"
-#include "core/speech_bubble.h"
-#include "core/window_shape.h"
+#include "mascot/lottie_player.h"
+#include "mascot/movie_document.h"
+#include "mascot/speech_bubble.h"
+#include "mascot/window_shape.h"
 
 #include <QApplication>
 #include <QDir>
@@ -137,7 +137,7 @@ void playOneSecond(benchmark::State& state, const QString& path, bool masked) {
 QStringList benchmarkMovies() {
     const QDir source(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/.."));
     QStringList movies = {
-        source.filePath(QStringLiteral("tests/core/fixtures/placeholder_movie.json"))};
+        source.filePath(QStringLiteral("tests/mascot/fixtures/placeholder_movie.json"))};
     const QString shipped = source.filePath(QStringLiteral("resources/animation.ori"));
     if (QFileInfo::exists(shipped))
         movies.append(shipped);

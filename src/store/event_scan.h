@@ -19,16 +19,16 @@ class EventScan {
 public:
     struct Hooks {
         // Queue message (text, animation, category, hold-end).
-        std::function<void(const QString&, int, int, bool)> queueMessage;
+        std::function<void(const QString&, int, int, bool)> queueMessage{};
         // The user name for "$USERNAME".
-        std::function<QString()> userName;
+        std::function<QString()> userName{};
         // Pauses the engine timer during a step; gives back whether it ran.
-        std::function<bool()> pauseTimer;
-        std::function<void(bool wasRunning)> resumeTimer;
+        std::function<bool()> pauseTimer{};
+        std::function<void(bool wasRunning)> resumeTimer{};
         // Refreshes the open event windows after a step that changed events.
-        std::function<void()> eventsChanged;
+        std::function<void()> eventsChanged{};
         // Told about a record that can never move into the future.
-        std::function<void(const EventRecord&)> cannotAdvance;
+        std::function<void(const EventRecord&)> cannotAdvance{};
     };
 
     EventScan(EventTable& table, const Clock& clock, Hooks hooks);

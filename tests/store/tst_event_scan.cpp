@@ -44,17 +44,16 @@ struct ScanFixture {
     SettingsFile settings{folder.filePath(QStringLiteral("settings.ini"))};
     QList<Reminder> reminders;
     QList<qint64> neverInFuture;
-    EventScan scan{table, clock,
-                   EventScan::Hooks{
-                       [this](const QString& text, int animation, int category, bool hold) {
-                           reminders.append({text, animation, category, hold});
-                       },
-                       [] { return QStringLiteral("Anna"); },
-                       {},
-                       {},
-                       {},
-                       [this](const EventRecord& record) { neverInFuture.append(record.id); },
-                   }};
+    EventScan scan{
+        table, clock,
+        EventScan::Hooks{
+            .queueMessage =
+                [this](const QString& text, int animation, int category, bool hold) {
+                    reminders.append({text, animation, category, hold});
+                },
+            .userName = [] { return QStringLiteral("Anna"); },
+            .cannotAdvance = [this](const EventRecord& record) { neverInFuture.append(record.id); },
+        }};
 
     ScanFixture(const std::vector<EventRecord>& records, const QDateTime& start)
         : clock(start) {

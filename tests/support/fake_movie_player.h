@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/movie_player.h"
+#include "mascot/movie_player.h"
 
 #include <QStringList>
 

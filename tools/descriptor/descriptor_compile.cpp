@@ -1,8 +1,8 @@
 // descriptor-compile SOURCE OUTPUT: compiles a descriptor source (UTF-8 text,
 // see README.md) into the binary descriptor file the program reads.
 
-#include "core/descriptor_format.h"
-#include "core/descriptor_source.h"
+#include "engine/descriptor_format.h"
+#include "engine/descriptor_source.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -2,8 +2,8 @@
 // readable source descriptor-compile takes (to standard output when no
 // OUTPUT is given).
 
-#include "core/descriptor_format.h"
-#include "core/descriptor_source.h"
+#include "engine/descriptor_format.h"
+#include "engine/descriptor_source.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,0 +1,232 @@
+#include "app/mascot_runtime.h"
+
+#include "app/descriptor_file.h"
+#include "app/main_window.h"
+#include "app/shutdown.h"
+#include "engine/greetings.h"
+#include "engine/running_programs.h"
+#include "mascot/lottie_player.h"
+#include "platform/clock.h"
+#include "platform/fullscreen_check.h"
+#include "platform/platform_services.h"
+#include "platform/trace.h"
+#include "platform/window_hints.h"
+#include "settings/settings_file.h"
+#include "store/event_database.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+constexpr QSize stageSize(400, 300);
+
+} // namespace
+
+MainWindowStageHost::MainWindowStageHost(TMain& mainWindow)
+    : window(mainWindow) {}
+
+QRect MainWindowStageHost::workArea() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(QPoint(0, 0), stageSize);
+}
+
+QSize MainWindowStageHost::windowSize() const {
+    return window.size();
+}
+
+void MainWindowStageHost::moveWindow(const QPoint& topLeft) {
+    window.move(topLeft);
+}
+
+void MainWindowStageHost::showWindow() {
+    keepOutOfTaskbar(window.winId());
+    window.show();
+    window.raise();
+}
+
+void MainWindowStageHost::hideWindow() {
+    window.hide();
+}
+
+bool MainWindowStageHost::isFullScreenProgramInFront() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return false;
+    const QList<quintptr> ownWindows{window.winId()};
+    return isFullScreenWindowActive(ownWindows,
+                                    screen->geometry().size() * screen->devicePixelRatio());
+}
+
+MascotRuntime::MascotRuntime(TMain& mainWindow, PlatformServices& platformServices,
+                             const Clock& runtimeClock)
+    : QObject(&mainWindow)
+    , window(mainWindow)
+    , services(platformServices)
+    , clock(runtimeClock)
+    , host(mainWindow)
+    , engine(
+          runtimeClock, queue, engineState, tables,
+          ReminderEngine::Steps{
+              .runMaintenance =
+                  [this] {
+                      if (scan)
+                          scan->runMaintenance(SettingsFile(settingsPath()));
+                  },
+              .showNextMessage =
+                  [this] {
+                      if (stage)
+                          stage->showNextMessage();
+                  },
+              .birthdayCheck =
+                  [this] {
+                      birthdayCheck(queue, clock, engineState, SettingsFile(settingsPath()));
+                  },
+              .isProgramRunning = [this](const QString& name) { return isProgramRunning(name); },
+              .drawNumber =
+                  [](int maximum) { return int(QRandomGenerator::global()->bounded(maximum + 1)); },
+          }) {
+    // The player draws with real transparency; the window must be made
+    // translucent before it first exists.
+    window.setAttribute(Qt::WA_TranslucentBackground);
+    window.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    StartupHooks& hooks = window.startupHooks();
+    hooks.createMoviePlayer = [this] { createMoviePlayer(); };
+    hooks.startEngine = [this](const QDateTime& now) { engineState.lastDate = now; };
+    hooks.loadAnimationFiles = [this](const StartupState& startup, const SettingsFile& settings) {
+        loadAnimationFiles(startup,
+                           settings.readText(QStringLiteral("EVENTS"), QStringLiteral("FileName"),
+                                             QStringLiteral("Plimbo.red")),
+                           settings.readText(QStringLiteral("ANIMATION"),
+                                             QStringLiteral("FileName"),
+                                             QStringLiteral("Plimbo.swf")));
+    };
+    hooks.placeStage = [this](const StartupState& startup) {
+        window.resize(stageSize);
+        if (player)
+            player->setGeometry(window.rect());
+        if (stage && startup.corner)
+            stage->placeStage(*startup.corner);
+    };
+    hooks.applyEngineState = [this](const StartupState& startup) {
+        engineState.randomEnabled = startup.randomAnimation;
+        engineState.halfRandom = startup.halfRandomAnimation;
+        engineState.birthdayEnabled = startup.birthdayMessage;
+        engineState.userName = startup.userName;
+        if (startup.birthday)
+            engineState.birthday = *startup.birthday;
+    };
+    hooks.queueGreeting = [this](const StartupState&) { buildGreeting(queue, clock, engineState); };
+    hooks.checkBirthday = [this](const StartupState&) {
+        birthdayCheck(queue, clock, engineState, SettingsFile(settingsPath()));
+    };
+    hooks.setRandomBase = [this](quint32 ticks) { engineState.randomBase = ticks; };
+    hooks.openDatabase = [this](const QString& path) { openDatabase(path); };
+    window.engineTick() = [this] { tick(); };
+
+    ShutdownSteps& teardown = window.shutdownSteps();
+    teardown.clearDescriptorTables = [this] { tables.clear(); };
+    teardown.closeDatabase = [this] { table.close(); };
+    teardown.stopMovie = [this] {
+        if (player)
+            player->Stop();
+    };
+
+    // The stage follows the work area when panels come, go or resize.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        connect(screen, &QScreen::availableGeometryChanged, this, [this] {
+            if (stage)
+                stage->placeStage(stage->corner());
+        });
+    }
+}
+
+MascotRuntime::~MascotRuntime() = default;
+
+QString MascotRuntime::settingsPath() const {
+    return dataFolder + QLatin1StringView(settingsFileName);
+}
+
+void MascotRuntime::createMoviePlayer() {
+    programFolder = currentProgramFolder();
+    player = new LottiePlayer(pristineMoviePath(programFolder), &window);
+    player->setGeometry(window.rect());
+    connect(player, &LottiePlayer::contextMenuRequested, &window,
+            [this](const QPoint& position) { window.pmMain->popup(position); });
+    stage = std::make_unique<MascotStage>(*player, queue, host);
+    player->setOnFSCommand([this](const QString& command, const QString& args) {
+        stage->sfFlashFSCommand(command, args);
+    });
+}
+
+void MascotRuntime::loadAnimationFiles(const StartupState& startup, const QString& descriptorFile,
+                                       const QString& movieFile) {
+    dataFolder = startup.paths.dataFolder;
+    runningPrograms.reset();
+    loadDescriptor(dataFolder + descriptorFile, programFolder, tables,
+                   [this] { engine.resetEntryStates(); });
+    const bool timerWasRunning = window.pauseEventTimer();
+    loadMovie(dataFolder + movieFile, programFolder,
+              [this](const QString& path) { showMovie(path); });
+    window.resumeEventTimer(timerWasRunning);
+}
+
+void MascotRuntime::showMovie(const QString& path) {
+    if (!stage)
+        return;
+    window.hide();
+    stage->preparePlayer();
+    player->Movie(path);
+    stage->resetAfterMovieLoad();
+}
+
+void MascotRuntime::openDatabase(const QString& path) {
+    dataFolder = QFileInfo(path).absolutePath() + u'/';
+    try {
+        openEventDatabase(table, path, clock, [] { EndProgramAfterFatalError(); });
+    } catch (const FatalDatabaseError&) {
+        return; // reported, and the program is ending
+    }
+    table.setSortFields(QStringLiteral("Date;Time;Title"));
+    scan = std::make_unique<EventScan>(
+        table, clock,
+        EventScan::Hooks{
+            .queueMessage =
+                [this](const QString& text, int animation, int category, bool holdEnd) {
+                    queue.queueMessage(text, animation, category, holdEnd);
+                },
+            .userName = [this] { return engineState.userName; },
+            .pauseTimer = [this] { return window.pauseEventTimer(); },
+            .resumeTimer = [this](bool wasRunning) { window.resumeEventTimer(wasRunning); },
+            .cannotAdvance =
+                [](const EventRecord& record) {
+                    traceLine(QStringLiteral("cannot advance %1").arg(record.id));
+                },
+        });
+}
+
+void MascotRuntime::tick() {
+    runningPrograms.reset();
+    try {
+        engine.tick();
+    } catch (const FatalDatabaseError&) {
+        // Reported, and the program is ending.
+    } catch (const DatabaseError&) {
+        // A write of the scan that fails is fatal, as every failed save is.
+        showDatabaseMessage(databaseSaveMessage, table.path());
+        EndProgramAfterFatalError();
+    }
+    window.setEnabled(true);
+}
+
+bool MascotRuntime::isProgramRunning(const QString& programName) {
+    // One look at the running programs serves every program-start entry of
+    // a tick, instead of a walk of /proc per entry.
+    if (!runningPrograms)
+        runningPrograms = takeProcessSnapshot(*services.processList);
+    return snapshotHoldsProgram(*runningPrograms, programName);
+}

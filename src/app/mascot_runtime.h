@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/descriptor_tables.h"
+#include "engine/engine_state.h"
+#include "engine/message_queue.h"
+#include "engine/reminder_engine.h"
+#include "mascot/mascot_stage.h"
+#include "platform/process_list.h"
+#include "store/event_scan.h"
+#include "store/event_table.h"
+
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+class Clock;
+class LottiePlayer;
+class TMain;
+struct PlatformServices;
+struct StartupState;
+
+// The main window as the stage's window: the mascot plays in it.
+class MainWindowStageHost final : public StageHost {
+public:
+    explicit MainWindowStageHost(TMain& window);
+    QRect workArea() const override;
+    QSize windowSize() const override;
+    void moveWindow(const QPoint& topLeft) override;
+    void showWindow() override;
+    void hideWindow() override;
+    bool isFullScreenProgramInFront() const override;
+
+private:
+    TMain& window;
+};
+
+// Everything the running program plays and keeps: the message queue, the
+// engine with its descriptor tables, the stage with the movie player, the
+// event table and its scan. Joined to the main window's start-up, tick and
+// teardown; lives as long as the main window.
+class MascotRuntime : public QObject {
+    Q_OBJECT
+public:
+    MascotRuntime(TMain& window, PlatformServices& services, const Clock& clock);
+    ~MascotRuntime() override;
+
+private:
+    void createMoviePlayer();
+    void loadAnimationFiles(const StartupState& startup, const QString& descriptorFile,
+                            const QString& movieFile);
+    void showMovie(const QString& path);
+    void openDatabase(const QString& path);
+    void tick();
+    bool isProgramRunning(const QString& programName);
+    QString settingsPath() const;
+
+    TMain& window;
+    PlatformServices& services;
+    const Clock& clock;
+    QString dataFolder;
+    QString programFolder;
+
+    MessageQueue queue;
+    EngineState engineState;
+    DescriptorTables tables;
+    MainWindowStageHost host;
+    LottiePlayer* player = nullptr;
+    std::unique_ptr<MascotStage> stage;
+    ReminderEngine engine;
+    EventTable table;
+    std::unique_ptr<EventScan> scan;
+    std::optional<ProcessSnapshot> runningPrograms; // taken once per tick
+};

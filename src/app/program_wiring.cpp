@@ -1,0 +1,35 @@
+#include "app/program_wiring.h"
+
+#include "app/main_window.h"
+#include "app/mascot_runtime.h"
+#include "browse/database_export.h"
+#include "browse/database_import.h"
+#include "platform/single_instance.h"
+#include "store/event_database.h"
+#include "store/event_listing.h"
+
+#include <QTextStream>
+
+void wireMainWindow(TMain& main, const ProgramContext& context) {
+    // Owned by the main window.
+    new MascotRuntime(main, context.services, context.clock);
+}
+
+HeadlessCommands headlessCommands(const ProgramContext& context) {
+    Q_UNUSED(context);
+    return {
+        [](const ProgramPaths& paths, const QString&) {
+            QTextStream out(stdout);
+            return listEventsCommand(paths.dataFolder, out);
+        },
+        [](const ProgramPaths& paths, const QString& file) {
+            return exportDatabaseCommand(databaseFilePath(paths.dataFolder), file);
+        },
+        [](const ProgramPaths& paths, const QString& file) {
+            // Holding the single-instance lock keeps the program from starting meanwhile.
+            FileLockInstance instance(defaultSingleInstanceLockPath());
+            const bool programRunning = !instance.tryAcquire();
+            return importDatabaseCommand(databaseFilePath(paths.dataFolder), file, programRunning);
+        },
+    };
+}

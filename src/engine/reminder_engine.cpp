@@ -1,0 +1,132 @@
+#include "engine/reminder_engine.h"
+
+#include "engine/engine_state.h"
+#include "engine/message_queue.h"
+#include "platform/clock.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr qint64 millisecondsPerDay = 24LL * 60 * 60 * 1000;
+constexpr qint64 oneMinute = 60 * 1000;
+
+// Descriptor times are fractions of a day; the engine compares whole
+// milliseconds so that equal times compare equal.
+qint64 toMilliseconds(double fractionOfDay) {
+    return std::llround(fractionOfDay * double(millisecondsPerDay));
+}
+
+} // namespace
+
+ReminderEngine::ReminderEngine(const Clock& engineClock, MessageQueue& messageQueue,
+                               EngineState& engineState, DescriptorTables& descriptorTables,
+                               Steps tickSteps)
+    : clock(engineClock)
+    , queue(messageQueue)
+    , state(engineState)
+    , tables(descriptorTables)
+    , steps(std::move(tickSteps)) {}
+
+bool ReminderEngine::chance(int percent) const {
+    return steps.drawNumber(100) <= percent;
+}
+
+int ReminderEngine::effectiveProbability(int probability) const {
+    return state.halfRandom ? probability / 2 : probability;
+}
+
+void ReminderEngine::resetEntryStates() {
+    timedStates.assign(tables.timed.size(), TimedState());
+    programWasRunning.clear();
+    for (const ProgramStartEntry& entry : tables.programStarts)
+        programWasRunning.push_back(steps.isProgramRunning(entry.ProgramName));
+}
+
+void ReminderEngine::tick() {
+    steps.runMaintenance();
+    steps.showNextMessage();
+
+    const QDateTime now = clock.now();
+    if (now.date() != state.lastDate.date()) {
+        steps.birthdayCheck();
+        state.lastDate = now;
+    }
+    if (state.randomEnabled && !tables.timed.empty())
+        playTimedEntries(now);
+    if (queue.isEmpty() && state.randomEnabled && !tables.programStarts.empty())
+        playProgramStarts();
+    playRandomAnimation();
+}
+
+void ReminderEngine::playTimedEntries(const QDateTime& now) {
+    // Entries and their state stay in step even if the tables were replaced
+    // without a reset.
+    timedStates.resize(tables.timed.size());
+    const qint64 timeOfDay = now.time().msecsSinceStartOfDay();
+    const int month = now.date().month();
+    const int day = now.date().day();
+    for (std::size_t index = 0; index < tables.timed.size(); ++index) {
+        TimedEntry& entry = tables.timed[index];
+        TimedState& entryState = timedStates[index];
+        const qint64 start = toMilliseconds(entry.StartTime);
+
+        if ((entry.Month == month || entry.Month == 0) && (entry.Day == day || entry.Day == 0)) {
+            if (queue.isEmpty() && timeOfDay >= start && timeOfDay < start + oneMinute &&
+                !entryState.Fired && chance(effectiveProbability(entry.Probability))) {
+                entryState.Fired = true;
+                queue.queueMessage(entry.Text, entry.Animation, -1, false);
+            }
+        }
+        if (timeOfDay < start || timeOfDay > start + oneMinute)
+            entryState.Fired = false;
+        // Once its starts have reached the end, the entry rests at its first
+        // start of the day until the clock is before it again (the next day),
+        // instead of running through the day's starts on every tick.
+        const qint64 end = toMilliseconds(entry.EndTime);
+        if (timeOfDay < start)
+            entryState.Finished = false;
+        if (timeOfDay > start + oneMinute && !entryState.Finished) {
+            if (!entryState.Saved) {
+                entryState.SavedTime = entry.StartTime;
+                entryState.Saved = true;
+            }
+            entry.StartTime += double(entry.IntervalMinutes) / (24.0 * 60.0);
+        }
+        const qint64 movedStart = toMilliseconds(entry.StartTime);
+        if (entryState.Saved &&
+            (movedStart >= end || movedStart < toMilliseconds(entryState.SavedTime))) {
+            entry.StartTime = entryState.SavedTime;
+            entryState.Finished = true;
+        }
+    }
+}
+
+void ReminderEngine::playProgramStarts() {
+    programWasRunning.resize(tables.programStarts.size(), false);
+    for (std::size_t index = 0; index < tables.programStarts.size(); ++index) {
+        const ProgramStartEntry& entry = tables.programStarts[index];
+        const bool running = steps.isProgramRunning(entry.ProgramName);
+        if (!programWasRunning[index] && running && chance(effectiveProbability(entry.Probability)))
+            queue.queueMessage(entry.Text, entry.Animation, -1, false);
+        programWasRunning[index] = running;
+    }
+}
+
+void ReminderEngine::playRandomAnimation() {
+    qint64 interval = qint64(tables.randomIntervalMinutes) * oneMinute;
+    if (state.halfRandom)
+        interval *= 2;
+    const quint32 ticks = clock.tickCount();
+    const qint64 elapsed = std::llabs(qint64(static_cast<qint32>(ticks - state.randomBase)));
+    if (elapsed < interval)
+        return;
+    state.randomBase = ticks;
+    if (queue.isEmpty() && state.randomEnabled && chance(tables.randomProbability) &&
+        !tables.random.empty()) {
+        const auto pick = static_cast<std::size_t>(steps.drawNumber(int(tables.random.size()) - 1));
+        const RandomEntry& entry = tables.random[pick];
+        queue.queueMessage(entry.Text, entry.Animation, -1, false);
+    }
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "mascot/movie_document.h"
+#include "mascot/movie_player.h"
+#include "mascot/speech_bubble.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QRegion>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace rlottie {
+class Animation;
+}
+
+// The mascot's movie player: plays one Lottie document with rlottie and
+// shows the message in a speech bubble.
+//
+// Setting "_root.anim" to n plays the document's marker "n" once (a number
+// without a marker plays "talk") with the text of "_root.mess" in the
+// bubble. Then, with "_root.holdEnd" "1", the last pose and the bubble stay
+// (the marker "hold", when the document has one, loops meanwhile) until the
+// user left-clicks the figure or the bubble; with "0" they stay for a
+// reading time that grows with the text. Then "animend" is raised. Each
+// "_root.anim" uses up the message: the next animation shows no bubble and
+// does not hold unless the two variables are set again.
+//
+// The widget renders only while something moves and it is visible; a
+// hidden or idle player costs nothing. It draws with real transparency; its
+// top-level window is made translucent when the player is created (before
+// that window exists: create the player before anything asks for the
+// window's id) and, when no compositing manager runs or the window was
+// created opaque, is cut to the opaque pixels of the figure and the bubble.
+class LottiePlayer final : public QWidget, public MoviePlayer {
+    Q_OBJECT
+
+public:
+    enum class Phase {
+        Idle,    // nothing chosen, or "animend" raised
+        Playing, // the chosen animation runs
+        Holding, // held message: waits for the user's click
+        Reading, // the reading time of the message runs
+    };
+
+    // pristineMoviePath plays whenever a movie given to Movie() is unreadable.
+    explicit LottiePlayer(QString pristineMoviePath, QWidget* parent = nullptr);
+    ~LottiePlayer() override;
+
+    // A movie that exists but is not a readable, valid document is reported
+    // ("LoadSWFFile") and the pristine movie plays instead. A missing movie
+    // falls back to the pristine one silently: restoring and reporting a
+    // missing file is the caller's part (ensureMovieFile).
+    void Movie(const QString& path) override;
+    void SetVariable(const QString& name, const QString& value) override;
+    void Stop() override;
+
+    Phase phase() const { return phase_; }
+    bool hasMovie() const { return animation != nullptr; }
+    // The marker now playing (or last played), empty when there is none.
+    QString currentMarker() const { return marker ? marker->name : QString(); }
+    bool isRendering() const { return frameTimer.isActive(); }
+    bool isMasked() const { return masked; }
+    const SpeechBubble& bubble() const { return bubble_; }
+    // The current frame as it is on screen (without the bubble).
+    const QImage& frame() const { return frameImage; }
+    // Whether point hits the figure or the bubble.
+    bool hits(const QPoint& point) const;
+
+    // The reading time of a message of so many characters (default
+    // readingTimeMs) and the compositing check (default
+    // compositingManagerRunning); tests replace both.
+    void setReadingTime(std::function<int(int characters)> rule);
+    void setCompositingProbe(std::function<bool()> probe);
+
+signals:
+    // A right click on the figure or the bubble: the menu belongs there.
+    void contextMenuRequested(const QPoint& globalPos);
+
+protected:
+    void setPlayerProperty(const QString& name, const QString& value) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool loadDocument(const QString& path);
+    void reset();
+    void play(const QString& animationNumber);
+    void startSegment(const MovieMarker* segment, bool loop);
+    void segmentEnded();
+    void finish();
+    void phaseTimeout();
+    void frameTick();
+    int frameIndexNow() const;
+    void showFrame(int index);
+    void clearFrame();
+    void updateFrameTimer();
+    bool hostIsTranslucent() const;
+    void checkCompositing();
+    void updateMask();
+
+    QString pristineMoviePath;
+    std::optional<MovieDocument> document;
+    std::unique_ptr<rlottie::Animation> animation;
+
+    QString message;
+    bool holdEnd = false;
+    bool heldMessage = false;
+
+    Phase phase_ = Phase::Idle;
+    const MovieMarker* marker = nullptr;
+    bool looping = false;
+    int shownFrame = -1;
+    QElapsedTimer segmentClock;
+    QTimer frameTimer;
+    QTimer phaseTimer;
+
+    QImage frameImage;
+    QRegion frameRegion;
+    SpeechBubble bubble_;
+
+    std::function<int(int)> readingTime;
+    std::function<bool()> compositingProbe;
+    bool masked = false;
+    QRegion appliedMask;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "settings/stage_corner.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+class MessageQueue;
+class MoviePlayer;
+
+// The window the mascot plays in, as the stage needs it. The program's stage
+// window implements it; tests use a fake.
+class StageHost {
+public:
+    virtual ~StageHost() = default;
+    virtual QRect workArea() const = 0;
+    virtual QSize windowSize() const = 0;
+    virtual void moveWindow(const QPoint& topLeft) = 0;
+    virtual void showWindow() = 0;
+    virtual void hideWindow() = 0;
+    // True while a full-screen program other than ours is in front.
+    virtual bool isFullScreenProgramInFront() const = 0;
+};
+
+// The animation numbers the stage itself chooses.
+inline constexpr int closingAnimation = 0;
+inline constexpr int reminderAnimation = 70;
+inline constexpr int nameDayAnimation = 71;
+inline constexpr int birthdayReminderAnimation = 72;
+
+// The top left corner of the stage window in a corner of the work area.
+QPoint stageTopLeft(StageCorner corner, const QRect& workArea, const QSize& windowSize);
+
+// The animation actually played for a message: name days and birthdays have
+// their own, whatever was queued.
+int animationForCategory(int queuedAnimation, int category);
+
+// The mascot stage: plays one queued message at a time through the movie
+// player and closes it when the movie says the animation has ended.
+class MascotStage {
+public:
+    MascotStage(MoviePlayer& player, MessageQueue& queue, StageHost& host);
+
+    bool playing() const { return isPlaying; }
+    bool hideable() const { return isHideable; }
+    int currentAnimation() const { return animation; }
+    StageCorner corner() const { return stageCorner; }
+
+    // Place stage: moves the window to a corner.
+    void placeStage(StageCorner corner);
+    // Sets the player's presentation properties.
+    void preparePlayer();
+    // Plays the oldest queued message unless something plays or a full-screen
+    // program is in front.
+    void showNextMessage();
+    // The movie's command handler; "animend" closes, then hides.
+    void sfFlashFSCommand(const QString& command, const QString& args);
+    // After a movie load the window is hidden and the closing pose set,
+    // without changing the stage's state.
+    void resetAfterMovieLoad();
+
+private:
+    MoviePlayer& player;
+    MessageQueue& queue;
+    StageHost& host;
+    bool isPlaying = false;
+    bool isHideable = true;
+    int animation = closingAnimation;
+    StageCorner stageCorner = defaultStageCorner;
+};

@@ -1,0 +1,189 @@
+#include "mascot/speech_bubble.h"
+
+#include "mascot/window_shape.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int canvasMargin = 4;
+constexpr int padding = 10;
+constexpr int tailLength = 26;
+constexpr int tailBase = 18;
+constexpr qreal cornerRadius = 12;
+constexpr int minimumBoxWidth = 90;
+constexpr int widthStep = 16;
+constexpr qreal pointSizeStep = 0.5;
+// The figure stands in the right part of the canvas; a bubble of its own
+// stays left of it as long as the text lets it.
+constexpr double figureLeftShare = 0.55;
+constexpr double figureCentreShare = 0.75;
+
+const QColor bubbleFill(255, 255, 250);
+const QColor bubbleOutline(60, 60, 70);
+const QColor textColour(20, 20, 25);
+const QColor scrollMarkColour(60, 60, 70, 140);
+
+} // namespace
+
+int readingTimeMs(int characters) {
+    constexpr int baseMs = 2000;
+    constexpr int perCharacterMs = 60;
+    constexpr int longestMs = 20000;
+    if (characters <= 0)
+        return 0;
+    return std::min(baseMs + perCharacterMs * characters, longestMs);
+}
+
+QString messageRichText(const QString& markup) {
+    static const QRegularExpression tags(QStringLiteral("&lt;(/?B|BR)&gt;"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QString html = markup.toHtmlEscaped();
+    QString result;
+    qsizetype from = 0;
+    for (auto it = tags.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        result += QStringView(html).mid(from, match.capturedStart() - from);
+        const QString tag = match.captured(1).toLower();
+        result += tag == QLatin1String("br") ? QStringLiteral("<br>")
+                                             : QLatin1Char('<') + tag + QLatin1Char('>');
+        from = match.capturedEnd();
+    }
+    result += QStringView(html).mid(from);
+    // Line breaks and runs of spaces typed into a message stay as typed.
+    return QStringLiteral("<p style=\"white-space: pre-wrap\">") + result + QStringLiteral("</p>");
+}
+
+SpeechBubble::SpeechBubble() = default;
+SpeechBubble::~SpeechBubble() = default;
+
+void SpeechBubble::setCanvasSize(const QSize& size) {
+    if (size == canvas)
+        return;
+    canvas = size;
+    layOut();
+}
+
+void SpeechBubble::setText(const QString& text) {
+    markup = text;
+    layOut();
+}
+
+bool SpeechBubble::fits(qreal pointSize, int boxWidth) {
+    font.setPointSizeF(pointSize);
+    document->setDefaultFont(font);
+    document->setTextWidth(boxWidth - 2 * padding);
+    const int boxHeight = static_cast<int>(std::ceil(document->size().height())) + 2 * padding;
+    const int availableHeight = canvas.height() - 2 * canvasMargin - tailLength;
+    box = QRect(canvasMargin, canvasMargin, boxWidth, std::min(boxHeight, availableHeight));
+    maxScroll = std::max(0, boxHeight - availableHeight);
+    return maxScroll == 0;
+}
+
+void SpeechBubble::layOut() {
+    scroll = 0;
+    maxScroll = 0;
+    image_ = QImage();
+    region_ = QRegion();
+    if (markup.trimmed().isEmpty()) {
+        document.reset();
+        characters = 0;
+        return;
+    }
+    document = std::make_unique<QTextDocument>();
+    document->setDocumentMargin(0);
+    document->setDefaultStyleSheet(QStringLiteral("p { color: %1; }").arg(textColour.name()));
+    document->setHtml(messageRichText(markup));
+    characters = static_cast<int>(document->toPlainText().trimmed().size());
+
+    const int widestBox = std::max(minimumBoxWidth, canvas.width() - 2 * canvasMargin);
+    const int beside = static_cast<int>(canvas.width() * figureLeftShare) - canvasMargin;
+    const int besideFigure = std::clamp(beside, minimumBoxWidth, widestBox);
+
+    // A short text gets a box just wide enough for its one line.
+    font = QFont();
+    font.setPointSizeF(basePointSize);
+    document->setDefaultFont(font);
+    document->setTextWidth(-1);
+    const int oneLine = static_cast<int>(std::ceil(document->idealWidth())) + 2 * padding + 1;
+    bool placed = fits(basePointSize, std::clamp(oneLine, minimumBoxWidth, besideFigure));
+    for (int width = besideFigure; !placed && width < widestBox; width += widthStep)
+        placed = fits(basePointSize, std::min(width + widthStep, widestBox));
+    for (qreal size = basePointSize - pointSizeStep; !placed && size >= minimumPointSize;
+         size -= pointSizeStep)
+        placed = fits(size, widestBox);
+    // What does not fit at the smallest readable size scrolls; fits() has
+    // left that layout in place.
+
+    // The tail leaves the bottom of the box towards the figure.
+    const int tipX =
+        std::min(box.right() + tailBase, static_cast<int>(canvas.width() * figureCentreShare));
+    const int baseRight =
+        std::clamp(tipX - tailBase / 2, box.left() + static_cast<int>(cornerRadius) + tailBase,
+                   box.right() - static_cast<int>(cornerRadius));
+    tail = QPolygon({QPoint(baseRight - tailBase, box.bottom() - 1),
+                     QPoint(baseRight, box.bottom() - 1), QPoint(tipX, box.bottom() + tailLength)});
+    bounds = box.united(tail.boundingRect()).adjusted(-1, -1, 1, 1);
+    render();
+    region_ = opaqueRegion(image_).translated(bounds.topLeft());
+}
+
+void SpeechBubble::render() {
+    image_ = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    image_.fill(Qt::transparent);
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-bounds.topLeft());
+
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
+    QPainterPath pointer;
+    pointer.addPolygon(tail);
+    pointer.closeSubpath();
+    painter.setPen(QPen(bubbleOutline, 1.5));
+    painter.setBrush(bubbleFill);
+    painter.drawPath(outline.united(pointer).simplified());
+
+    const QRect textArea = box.adjusted(padding, padding, -padding, -padding);
+    painter.save();
+    painter.setClipRect(textArea);
+    painter.translate(textArea.left(), textArea.top() - scroll);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, textColour);
+    context.clip = QRectF(0, scroll, textArea.width(), textArea.height());
+    document->documentLayout()->draw(&painter, context);
+    painter.restore();
+
+    if (isScrollable()) {
+        // A thin mark at the right edge shows how far the text has scrolled.
+        const int track = textArea.height();
+        const int total = track + maxScroll;
+        const int markHeight = std::max(12, track * track / total);
+        const int markTop = textArea.top() + (track - markHeight) * scroll / maxScroll;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(scrollMarkColour);
+        painter.drawRoundedRect(QRect(box.right() - padding / 2 - 2, markTop, 3, markHeight), 1.5,
+                                1.5);
+    }
+}
+
+bool SpeechBubble::scrollBy(int pixels) {
+    const int wanted = std::clamp(scroll + pixels, 0, maxScroll);
+    if (wanted == scroll)
+        return false;
+    scroll = wanted;
+    render();
+    return true;
+}
+
+int SpeechBubble::wheelStep() const {
+    return 3 * QFontMetrics(font).lineSpacing();
+}

@@ -1,0 +1,56 @@
+#include "app/program_paths.h"
+
+#include "support/fake_platform.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+class ProgramPathsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void programFolder_data();
+    void programFolder();
+    void dataDirOptionWins();
+};
+
+void ProgramPathsTest::programFolder_data() {
+    QTest::addColumn<QStringList>("languageFolders"); // below the temporary root
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("build: resources beside the executable")
+        << QStringList{"bin/languages", "share/vombrel-etirnel/languages"} << "bin/";
+    QTest::newRow("installed: ../share/vombrel-etirnel")
+        << QStringList{"share/vombrel-etirnel/languages"} << "share/vombrel-etirnel/";
+    QTest::newRow("no resources anywhere") << QStringList{} << "bin/";
+}
+
+void ProgramPathsTest::programFolder() {
+    QFETCH(QStringList, languageFolders);
+    QFETCH(QString, expected);
+    QTemporaryDir root;
+    QDir(root.path()).mkpath(QStringLiteral("bin"));
+    for (const QString& folder : languageFolders)
+        QVERIFY(QDir(root.path()).mkpath(folder));
+    QCOMPARE(programFolderFor(root.filePath(QStringLiteral("bin")),
+                              QStringLiteral("../share/vombrel-etirnel")),
+             root.filePath(expected));
+}
+
+void ProgramPathsTest::dataDirOptionWins() {
+    QTemporaryDir home;
+    const FakeUserAccount account(home.path(), QStringLiteral("anna"));
+    const DataFolderChoice chosen = resolveDataFolder(
+        account, home.filePath(QStringLiteral("mine")), QStringLiteral("/opt/p/"));
+    QCOMPARE(chosen.folder, home.filePath(QStringLiteral("mine/")));
+    QVERIFY(chosen.perUser);
+    // Without the option, an unnamed profile ("/" ends the path) falls back
+    // to the program folder.
+    const FakeUserAccount unnamed(QStringLiteral("/"), QStringLiteral("anna"));
+    const DataFolderChoice fallback =
+        resolveDataFolder(unnamed, QString(), QStringLiteral("/opt/p/"));
+    QCOMPARE(fallback.folder, QStringLiteral("/opt/p/"));
+    QVERIFY(!fallback.perUser);
+}
+
+QTEST_GUILESS_MAIN(ProgramPathsTest)
+#include "tst_program_paths.moc"
