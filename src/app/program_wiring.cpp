@@ -18,18 +18,22 @@ void wireMainWindow(TMain& main, const ProgramContext& context) {
 HeadlessCommands headlessCommands(const ProgramContext& context) {
     Q_UNUSED(context);
     return {
-        [](const ProgramPaths& paths, const QString&) {
-            QTextStream out(stdout);
-            return listEventsCommand(paths.dataFolder, out);
-        },
-        [](const ProgramPaths& paths, const QString& file) {
-            return exportDatabaseCommand(databaseFilePath(paths.dataFolder), file);
-        },
-        [](const ProgramPaths& paths, const QString& file) {
-            // Holding the single-instance lock keeps the program from starting meanwhile.
-            FileLockInstance instance(defaultSingleInstanceLockPath());
-            const bool programRunning = !instance.tryAcquire();
-            return importDatabaseCommand(databaseFilePath(paths.dataFolder), file, programRunning);
-        },
+        .list =
+            [](const ProgramPaths& paths, const QString&) {
+                QTextStream out(stdout);
+                return listEventsCommand(paths.dataFolder, out);
+            },
+        .exportEvents =
+            [](const ProgramPaths& paths, const QString& file) {
+                return exportDatabaseCommand(databaseFilePath(paths.dataFolder), file);
+            },
+        .importEvents =
+            [](const ProgramPaths& paths, const QString& file) {
+                // Holding the single-instance lock keeps the program from starting meanwhile.
+                FileLockInstance instance(defaultSingleInstanceLockPath());
+                const bool programRunning = !instance.tryAcquire();
+                return importDatabaseCommand(databaseFilePath(paths.dataFolder), file,
+                                             programRunning);
+            },
     };
 }

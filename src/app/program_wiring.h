@@ -18,12 +18,12 @@ struct ProgramContext {
     const CommandLine& options;
 };
 
-// The one place where the parts of the program join the spine: the event
-// store, the reminder engine, the stage and the movie player fill the main
-// window's start-up hooks (TMain::startupHooks), its teardown hooks
-// (TMain::shutdownSteps) and its engine tick (TMain::engineTick) here;
-// the tray menu commands connect to its items here. Called once, before the
-// main window starts.
+// Joins the parts of the running program to the main window: creates the
+// mascot runtime (owned by the window), which fills the window's start-up
+// hooks (TMain::startupHooks), its teardown (TMain::shutdownSteps) and its
+// engine tick (TMain::engineTick) with the event store, the reminder engine,
+// the stage and the movie player. The tray menu's commands are the main
+// window's own. Called once, before the main window starts.
 void wireMainWindow(TMain& main, const ProgramContext& context);
 
 // The command-line operations. Each gets the resolved folders (settings,
@@ -31,8 +31,8 @@ void wireMainWindow(TMain& main, const ProgramContext& context);
 // its own output and returns the process exit code.
 using HeadlessCommand = std::function<int(const ProgramPaths& paths, const QString& file)>;
 struct HeadlessCommands {
-    HeadlessCommand list;         // --list
-    HeadlessCommand exportEvents; // --export FILE
-    HeadlessCommand importEvents; // --import FILE
+    HeadlessCommand list{};         // --list
+    HeadlessCommand exportEvents{}; // --export FILE
+    HeadlessCommand importEvents{}; // --import FILE
 };
 HeadlessCommands headlessCommands(const ProgramContext& context);
