@@ -117,8 +117,7 @@ MascotRuntime::MascotRuntime(TMain& mainWindow, PlatformServices& platformServic
         engineState.halfRandom = startup.halfRandomAnimation;
         engineState.birthdayEnabled = startup.birthdayMessage;
         engineState.userName = startup.userName;
-        if (startup.birthday)
-            engineState.birthday = *startup.birthday;
+        engineState.birthday = startup.birthday;
     };
     hooks.queueGreeting = [this](const StartupState&) { buildGreeting(queue, clock, engineState); };
     hooks.checkBirthday = [this](const StartupState&) {

@@ -245,6 +245,12 @@ bool readDescriptorFile(const QString& path, DescriptorTables& tables) {
     std::optional<DescriptorTables> decoded = decodeDescriptor(bytes);
     if (!decoded)
         return false;
+    // A start or end that is no time of day (a huge number, a negative one,
+    // not a number at all) could never be reached and would overflow the
+    // engine's arithmetic of times: such an entry is left out.
+    std::erase_if(decoded->timed, [](const TimedEntry& entry) {
+        return !isTimeOfDay(entry.StartTime) || !isTimeOfDay(entry.EndTime);
+    });
     tables = std::move(*decoded);
     return true;
 }

@@ -32,9 +32,15 @@ constexpr qint64 maxFileSize =
 // are zero-filled, as are the missing bytes of a record cut short.
 std::optional<DescriptorTables> decodeDescriptor(const QByteArray& bytes);
 
+// A value from 0 (00:00) to 1 (24:00) days; not a number is none.
+inline bool isTimeOfDay(double fractionOfDay) {
+    return fractionOfDay >= 0.0 && fractionOfDay <= 1.0;
+}
+
 // Read descriptor file: replaces tables with the file's content and answers
 // true, or answers false and leaves tables as they were when the file cannot
-// be read or is no descriptor file (see decodeDescriptor).
+// be read or is no descriptor file (see decodeDescriptor). Timed entries
+// whose start or end is no time of day (see isTimeOfDay) are left out.
 bool readDescriptorFile(const QString& path, DescriptorTables& tables);
 
 // Why a text cannot be stored as a short string.

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 // What the engine keeps for the whole run: the day it last saw, the start of
 // the current random-animation interval, the user's choices and personal data.
 struct EngineState {
@@ -13,5 +15,5 @@ struct EngineState {
     bool halfRandom = false;
     bool birthdayEnabled = true;
     QString userName;
-    QDate birthday = QDate(1899, 12, 30);
+    std::optional<QDate> birthday; // none while no stored birthday could be read
 };

@@ -49,8 +49,10 @@ void birthdayCheck(MessageQueue& queue, const Clock& clock, const EngineState& s
     const QString flagKey = QStringLiteral("BirthdayFlag");
     const bool wished = settings.readBool(order, flagKey, false);
     const QDateTime now = clock.now();
-    const bool isBirthday =
-        now.date().month() == state.birthday.month() && now.date().day() == state.birthday.day();
+    // Without a readable birthday there is no birthday to wish for.
+    const bool isBirthday = state.birthday && state.birthday->isValid() &&
+                            now.date().month() == state.birthday->month() &&
+                            now.date().day() == state.birthday->day();
     if (!wished && isBirthday) {
         queue.queueMessage(expandNow(birthdayTextTemplate(), now, state.userName),
                            birthdayAnimation, birthdayCategory, true);

@@ -82,12 +82,15 @@ void ReminderEngine::playTimedEntries(const QDateTime& now) {
         if (timeOfDay < start || timeOfDay > start + oneMinute)
             entryState.Fired = false;
         // Once its starts have reached the end, the entry rests at its first
-        // start of the day until the clock is before it again (the next day),
-        // instead of running through the day's starts on every tick.
+        // start of the day until the next day (or until the clock is set back
+        // before that start), instead of running through the day's starts on
+        // every tick. A first start at 00:00 has no time before it, so the
+        // change of day is what wakes it.
         const qint64 end = toMilliseconds(entry.EndTime);
-        if (timeOfDay < start)
-            entryState.Finished = false;
-        if (timeOfDay > start + oneMinute && !entryState.Finished) {
+        if (entryState.finishedOn.isValid() &&
+            (entryState.finishedOn != now.date() || timeOfDay < start))
+            entryState.finishedOn = QDate();
+        if (timeOfDay > start + oneMinute && !entryState.finishedOn.isValid()) {
             if (!entryState.Saved) {
                 entryState.SavedTime = entry.StartTime;
                 entryState.Saved = true;
@@ -98,7 +101,7 @@ void ReminderEngine::playTimedEntries(const QDateTime& now) {
         if (entryState.Saved &&
             (movedStart >= end || movedStart < toMilliseconds(entryState.SavedTime))) {
             entry.StartTime = entryState.SavedTime;
-            entryState.Finished = true;
+            entryState.finishedOn = now.date();
         }
     }
 }

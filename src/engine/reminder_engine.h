@@ -42,7 +42,7 @@ private:
         bool Fired = false;
         bool Saved = false;
         double SavedTime = 0.0;
-        bool Finished = false; // the day's starts have reached the end
+        QDate finishedOn; // the day whose starts have reached the end
     };
 
     void playTimedEntries(const QDateTime& now);

@@ -11,13 +11,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
 constexpr int canvasMargin = 4;
 constexpr int padding = 10;
 constexpr int tailLength = 26;
-constexpr int tailBase = 18;
+constexpr int tailBaseWidth = 18;
+// The tail stops this far short of the head, and is never shorter than
+// the shortest length.
+constexpr qreal tailGap = 4;
+constexpr qreal shortestTail = 14;
 constexpr qreal cornerRadius = 12;
 constexpr int minimumBoxWidth = 90;
 constexpr int widthStep = 16;
@@ -25,14 +30,46 @@ constexpr qreal pointSizeStep = 0.5;
 // The figure stands in the right part of the canvas; a bubble of its own
 // stays left of it as long as the text lets it.
 constexpr double figureLeftShare = 0.55;
-constexpr double figureCentreShare = 0.75;
 
 const QColor bubbleFill(255, 255, 250);
 const QColor bubbleOutline(60, 60, 70);
 const QColor textColour(20, 20, 25);
 const QColor scrollMarkColour(60, 60, 70, 140);
 
+// How far a ray from origin along the unit vector direction runs until it
+// meets the ellipse; none when it misses, 0 from inside.
+std::optional<qreal> distanceToEllipse(const QPointF& origin, const QPointF& direction,
+                                       const QRectF& ellipse) {
+    const QPointF centre = ellipse.center();
+    const qreal rx = ellipse.width() / 2;
+    const qreal ry = ellipse.height() / 2;
+    const qreal ox = (origin.x() - centre.x()) / rx;
+    const qreal oy = (origin.y() - centre.y()) / ry;
+    const qreal dx = direction.x() / rx;
+    const qreal dy = direction.y() / ry;
+    const qreal a = dx * dx + dy * dy;
+    const qreal b = 2 * (ox * dx + oy * dy);
+    const qreal c = ox * ox + oy * oy - 1;
+    if (c <= 0)
+        return 0;
+    const qreal discriminant = b * b - 4 * a * c;
+    if (discriminant < 0)
+        return std::nullopt;
+    const qreal nearer = (-b - std::sqrt(discriminant)) / (2 * a);
+    if (nearer < 0)
+        return std::nullopt;
+    return nearer;
+}
+
 } // namespace
+
+QRectF figureHead(const QSize& canvas) {
+    // The head of the figure on its 400 x 300 canvas: centre (306, 152),
+    // 124 wide and 112 high; the canvas scales it.
+    const qreal sx = canvas.width() / 400.0;
+    const qreal sy = canvas.height() / 300.0;
+    return QRectF(244 * sx, 96 * sy, 124 * sx, 112 * sy);
+}
 
 int readingTimeMs(int characters) {
     constexpr int baseMs = 2000;
@@ -123,17 +160,58 @@ void SpeechBubble::layOut() {
     // What does not fit at the smallest readable size scrolls; fits() has
     // left that layout in place.
 
-    // The tail leaves the bottom of the box towards the figure.
-    const int tipX =
-        std::min(box.right() + tailBase, static_cast<int>(canvas.width() * figureCentreShare));
-    const int baseRight =
-        std::clamp(tipX - tailBase / 2, box.left() + static_cast<int>(cornerRadius) + tailBase,
-                   box.right() - static_cast<int>(cornerRadius));
-    tail = QPolygon({QPoint(baseRight - tailBase, box.bottom() - 1),
-                     QPoint(baseRight, box.bottom() - 1), QPoint(tipX, box.bottom() + tailLength)});
+    // A box beside the figure moves close to the head: its right edge where
+    // the room beside the figure ends, its bottom level with the head's top
+    // as far as its height allows, so the tail slants down to the head.
+    if (box.width() <= besideFigure) {
+        const int bottom = static_cast<int>(figureHead(canvas).top());
+        box.moveTo(canvasMargin + besideFigure - box.width(),
+                   std::max(canvasMargin, bottom - box.height()));
+    }
+    placeTail();
     bounds = box.united(tail.boundingRect()).adjusted(-1, -1, 1, 1);
     render();
     region_ = opaqueRegion(image_).translated(bounds.topLeft());
+}
+
+void SpeechBubble::placeTail() {
+    // The tail leaves the box on the side that faces the head: the bottom
+    // while the head lies below the box, else the right side. It points at
+    // the head's centre and ends just short of the head, inside the canvas.
+    const QRectF head = figureHead(canvas);
+    const QPointF aim = head.center();
+    const int rounding = static_cast<int>(cornerRadius) + tailBaseWidth / 2;
+    const bool headBelow = aim.y() > box.bottom();
+    const bool headRight = aim.x() > box.right() + tailBaseWidth;
+    const bool fromBottom = headBelow || !headRight;
+    if (fromBottom) {
+        const int x = std::clamp(static_cast<int>(aim.x()), box.left() + rounding,
+                                 std::max(box.left() + rounding, box.right() - rounding));
+        tailBase = QPoint(x, box.bottom() - 1);
+    } else {
+        const int y = std::clamp(static_cast<int>(aim.y()), box.top() + rounding,
+                                 std::max(box.top() + rounding, box.bottom() - rounding));
+        tailBase = QPoint(box.right() - 1, y);
+    }
+    // A box that covers the head points straight down at the figure.
+    QPointF direction(0, 1);
+    qreal reach = tailLength;
+    if (headBelow || headRight) {
+        direction = aim - QPointF(tailBase);
+        direction /= std::hypot(direction.x(), direction.y());
+        reach =
+            std::max(shortestTail,
+                     distanceToEllipse(tailBase, direction, head).value_or(tailLength) - tailGap);
+    }
+    const QRectF inside = QRectF(QPointF(0, 0), QSizeF(canvas)).adjusted(2, 2, -2, -2);
+    QPointF tip = QPointF(tailBase) + direction * reach;
+    tip.setX(std::clamp(tip.x(), inside.left(), inside.right()));
+    tip.setY(std::clamp(tip.y(), inside.top(), inside.bottom()));
+    tailEnd = tip.toPoint();
+
+    const int half = tailBaseWidth / 2;
+    const QPoint across = fromBottom ? QPoint(half, 0) : QPoint(0, half);
+    tail = QPolygon({tailBase - across, tailBase + across, tailEnd});
 }
 
 void SpeechBubble::render() {

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <QRectF>
 #include <QRegion>
 #include <QSize>
 #include <QString>
@@ -10,6 +11,10 @@
 #include <memory>
 
 class QTextDocument;
+
+// Where the movie's figure holds its head in its rest pose (every animation
+// starts and ends on it), as an ellipse on a canvas of the given size.
+QRectF figureHead(const QSize& canvas);
 
 // How long a message stays readable after its animation has ended: longer
 // for longer texts, within bounds; no text, no wait.
@@ -19,12 +24,12 @@ int readingTimeMs(int characters);
 // text; everything else in the message is shown literally.
 QString messageRichText(const QString& markup);
 
-// The mascot's speech bubble: a rounded box at the top left of the canvas
-// with a tail pointing at the figure, which stands in the right part of the
-// canvas. The layout is made once per message: the box grows as far as the
-// canvas allows, then the font shrinks down to a readable minimum, and what
-// still does not fit scrolls. The rendered bubble is kept as an image, so
-// playing the movie only has to draw it.
+// The mascot's speech bubble: a rounded box left of the figure, near its
+// head, growing from the top left of the canvas as the text needs, with a
+// tail pointing at the figure's head; the figure stands in the right part of
+// the canvas (see figureHead). The layout is made once per message: the box grows as far as
+// the canvas allows, then the font shrinks down to a readable minimum, and what still does not fit
+// scrolls. The rendered bubble is kept as an image, so playing the movie only has to draw it.
 class SpeechBubble {
 public:
     static constexpr qreal basePointSize = 11;
@@ -47,6 +52,9 @@ public:
     qreal pointSize() const { return font.pointSizeF(); }
     // The box holding the text, without the tail, in canvas coordinates.
     QRect boxRect() const { return box; }
+    // Where the tail starts on the box's edge and where its tip ends.
+    QPoint tailBaseCentre() const { return tailBase; }
+    QPoint tailTip() const { return tailEnd; }
     // Where image() goes on the canvas, and its opaque part there.
     QRect boundingRect() const { return bounds; }
     const QImage& image() const { return image_; }
@@ -64,6 +72,7 @@ public:
 private:
     bool fits(qreal pointSize, int boxWidth);
     void layOut();
+    void placeTail();
     void render();
 
     QSize canvas{400, 300};
@@ -74,6 +83,8 @@ private:
     QRect box;
     QRect bounds;
     QPolygon tail;
+    QPoint tailBase;
+    QPoint tailEnd;
     int scroll = 0;
     int maxScroll = 0;
     QImage image_;

@@ -34,6 +34,12 @@ XcbReply<xcb_get_property_reply_t> readProperty(xcb_connection_t* connection, xc
 
 } // namespace
 
+bool countsAsFullScreen(const ActiveWindowState& window, const QSize& screenSize) {
+    if (window.fullScreen)
+        return true;
+    return !window.maximised && window.size == screenSize;
+}
+
 bool isFullScreenWindowActive(const QList<quintptr>& ownWindows, const QSize& screenSize) {
     const auto* x11 =
         qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -61,13 +67,22 @@ bool isFullScreenWindowActive(const QList<quintptr>& ownWindows, const QSize& sc
 
     const xcb_atom_t stateAtom = internAtom(connection, "_NET_WM_STATE");
     const xcb_atom_t fullScreenAtom = internAtom(connection, "_NET_WM_STATE_FULLSCREEN");
+    const xcb_atom_t maximisedAtoms[] = {
+        internAtom(connection, "_NET_WM_STATE_MAXIMIZED_VERT"),
+        internAtom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ"),
+    };
+    ActiveWindowState state;
+    state.size = QSize(geometry->width, geometry->height);
     if (const auto states = readProperty(connection, window, stateAtom, XCB_ATOM_ATOM)) {
         const auto* atoms = static_cast<xcb_atom_t*>(xcb_get_property_value(states.get()));
         const int count = xcb_get_property_value_length(states.get()) / 4;
         for (int index = 0; index < count; ++index) {
-            if (atoms[index] == fullScreenAtom)
-                return true;
+            if (atoms[index] == XCB_ATOM_NONE)
+                continue;
+            state.fullScreen = state.fullScreen || atoms[index] == fullScreenAtom;
+            state.maximised = state.maximised || atoms[index] == maximisedAtoms[0] ||
+                              atoms[index] == maximisedAtoms[1];
         }
     }
-    return geometry->width == screenSize.width() && geometry->height == screenSize.height();
+    return countsAsFullScreen(state, screenSize);
 }

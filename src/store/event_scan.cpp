@@ -45,6 +45,39 @@ struct ScanKey {
     friend bool operator>(const ScanKey& left, const ScanKey& right) { return right < left; }
 };
 
+// The smallest step back of the clock that resets the events.
+constexpr qint64 clockStepBackMs = 2 * 60 * 1000;
+
+// The moment of the last step is kept twice in section "ORDER": "LastVerify"
+// as local wall-clock text, the form older files hold, and beside it
+// "LastVerifyMoment" with its offset from UTC, so that a start in the hour
+// the autumn change repeats is not taken for a clock set back.
+const QString orderSection = QStringLiteral("ORDER");
+const QString lastVerifyKey = QStringLiteral("LastVerify");
+const QString lastVerifyMomentKey = QStringLiteral("LastVerifyMoment");
+
+void writeLastVerify(const SettingsFile& settings, const QDateTime& now) {
+    settings.writeDateTime(orderSection, lastVerifyKey, now);
+    const QDateTime withOffset = now.toOffsetFromUtc(now.offsetFromUtc());
+    settings.writeText(orderSection, lastVerifyMomentKey, withOffset.toString(Qt::ISODate));
+}
+
+// The stored moment, or none. The moment with its offset counts only while
+// the local text still says the same: a program that knows only the local
+// text may have rewritten it since.
+std::optional<QDateTime> readLastVerify(const SettingsFile& settings, const QTimeZone& zone) {
+    const QString localText = settings.readText(orderSection, lastVerifyKey).trimmed();
+    const std::optional<QDateTime> local = parseSettingsDateTime(localText);
+    if (!local)
+        return std::nullopt;
+    const QDateTime moment = QDateTime::fromString(
+        settings.readText(orderSection, lastVerifyMomentKey).trimmed(), Qt::ISODate);
+    if (moment.isValid() && moment.timeSpec() != Qt::LocalTime &&
+        formatSettingsDateTime(moment) == localText)
+        return moment;
+    return QDateTime(local->date(), local->time(), zone);
+}
+
 void reportDatabaseManage() {
     showErrorMessage(QStringLiteral("DatabaseManage"),
                      QStringLiteral("Adatbázis karbantartási hiba!"));
@@ -79,14 +112,12 @@ void EventScan::runMaintenance(const SettingsFile& settings) {
     const bool timerWasRunning = hooks.pauseTimer ? hooks.pauseTimer() : false;
 
     const QDateTime now = clock.now();
-    const QString order = QStringLiteral("ORDER");
-    const QString lastVerifyKey = QStringLiteral("LastVerify");
-    if (!lastVerify) {
-        const QDateTime stored = settings.readDateTime(order, lastVerifyKey, now);
-        lastVerify = QDateTime(stored.date(), stored.time(), now.timeZone());
-    }
-    // Real moments are compared, so only a clock really set back resets.
-    const bool clockSetBack = now.toUTC() <= lastVerify->toUTC();
+    if (!lastVerify)
+        lastVerify = readLastVerify(settings, now.timeZone()).value_or(now);
+    // Real moments are compared, so only a clock really set back resets; a
+    // step back of less than two minutes, as time synchronisation makes, is
+    // no step back.
+    const bool clockSetBack = now.msecsTo(*lastVerify) >= clockStepBackMs;
     if (clockSetBack)
         resetToEnteredTimes();
     // The moment is kept in memory for every step; the file, which only a
@@ -94,7 +125,7 @@ void EventScan::runMaintenance(const SettingsFile& settings) {
     // reset) instead of being rewritten and synced every second.
     if (clockSetBack || !lastWritten || now.toUTC() >= lastWritten->toUTC().addSecs(60) ||
         now.toUTC() < lastWritten->toUTC()) {
-        settings.writeDateTime(order, lastVerifyKey, now);
+        writeLastVerify(settings, now);
         lastWritten = now;
     }
     lastVerify = now;
@@ -202,7 +233,7 @@ bool EventScan::scanEvents() {
 }
 
 bool EventScan::warningCheck(const EventRecord& record, const QDateTime& now) {
-    if (!warningDue(record, now.date(), now.time()))
+    if (!warningDue(record, now.date(), now.time(), now.timeZone()))
         return false;
     const int category = categoryNumber(record.category);
     const QString text = category == hiddenCategory ? hiddenTextTemplate() : record.title;

@@ -49,9 +49,8 @@ private:
     const Clock& clock;
     Hooks hooks;
     bool inProgress = false;
-    // The real moment (UTC) of the last step; the stored local text is read
-    // only before the first step, so an autumn repeat of the wall-clock hour
-    // is not taken for a clock set back.
+    // The real moment of the last step; the stored one is read only before
+    // the first step.
     std::optional<QDateTime> lastVerify;
     std::optional<QDateTime> lastWritten;
 };

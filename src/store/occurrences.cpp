@@ -22,6 +22,29 @@ qint64 warningMomentOf(const QDate& date, const QTime& time, int leadDays, int l
     return warning - warning % 1000;
 }
 
+// The wall-clock moment at which a local date and time really comes in the
+// zone: the moment itself, or the end of the gap of a change to summer time
+// that skips it.
+qint64 reachedMomentOf(const QDate& date, const QTime& time, const QTimeZone& zone) {
+    const qint64 moment = momentOf(date, time);
+    if (!zone.isValid() || !date.isValid() || !time.isValid())
+        return moment;
+    const QDateTime aroundStart = date.addDays(-1).startOfDay(QTimeZone::utc());
+    const QDateTime aroundEnd = date.addDays(2).startOfDay(QTimeZone::utc());
+    for (const QTimeZone::OffsetData& change : zone.transitions(aroundStart, aroundEnd)) {
+        const int offsetBefore = zone.offsetFromUtc(change.atUtc.addSecs(-1));
+        if (change.offsetFromUtc <= offsetBefore)
+            continue;
+        const QDateTime utc = change.atUtc.toUTC();
+        const qint64 gapStart = momentOf(utc.date(), utc.time()) + qint64(offsetBefore) * 1000;
+        const qint64 gapEnd =
+            momentOf(utc.date(), utc.time()) + qint64(change.offsetFromUtc) * 1000;
+        if (moment >= gapStart && moment < gapEnd)
+            return gapEnd;
+    }
+    return moment;
+}
+
 Advancement moved(const QDate& date) {
     return {AdvanceOutcome::Moved, date};
 }
@@ -107,7 +130,8 @@ WarningMoment warningMoment(const EventRecord& record) {
                          record.showTimeMinute);
 }
 
-bool warningDue(const EventRecord& record, const QDate& today, const QTime& now) {
+bool warningDue(const EventRecord& record, const QDate& today, const QTime& now,
+                const QTimeZone& zone) {
     if (record.last)
         return false;
     const bool noLead =
@@ -118,6 +142,6 @@ bool warningDue(const EventRecord& record, const QDate& today, const QTime& now)
     // The window closes at the occurrence moment (plus the grace) as a moment,
     // so a grace that reaches past midnight still counts.
     const qint64 closes =
-        momentOf(record.date, record.time) + (noLead ? warningGraceSeconds * 1000 : 0);
+        reachedMomentOf(record.date, record.time, zone) + (noLead ? warningGraceSeconds * 1000 : 0);
     return present >= warning && present <= closes;
 }

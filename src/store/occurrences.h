@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <QTimeZone>
 
 #include <optional>
 
@@ -58,5 +59,9 @@ inline constexpr int warningGraceSeconds = 50;
 
 // The warning of the current occurrence is due: the record is not yet warned
 // (Last false), its warning moment has come and its occurrence moment (plus
-// the grace, for a record without lead) has not yet passed.
-bool warningDue(const EventRecord& record, const QDate& today, const QTime& now);
+// the grace, for a record without lead) has not yet passed. An occurrence
+// moment that the change to summer time skips in the local zone comes at the
+// first moment after the gap: 02:30 on the last Sunday of March in Budapest
+// is warned at 03:00. Without a valid zone no gap is known.
+bool warningDue(const EventRecord& record, const QDate& today, const QTime& now,
+                const QTimeZone& zone = {});

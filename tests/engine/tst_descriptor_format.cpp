@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <cstring>
+#include <limits>
 
 class DescriptorFormatTest : public QObject {
     Q_OBJECT
@@ -116,6 +117,45 @@ private slots:
         QCOMPARE(tables->random.size(), std::size_t(1));
         QCOMPARE(tables->random.at(0).Animation, 0);
         QCOMPARE(tables->random.at(0).Text, QString());
+    }
+
+    void timedEntriesOutsideTheDayAreLeftOut_data() {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("end");
+        QTest::addColumn<bool>("kept");
+
+        const double infinity = std::numeric_limits<double>::infinity();
+        QTest::newRow("whole day") << 0.0 << 1.0 << true;
+        QTest::newRow("start near the largest integer") << 9223372036854774784.0 << 0.5 << false;
+        QTest::newRow("end near the largest integer") << 0.25 << 9223372036854774784.0 << false;
+        QTest::newRow("negative start") << -1.0e300 << 0.5 << false;
+        QTest::newRow("start after midnight") << 1.5 << 0.5 << false;
+        QTest::newRow("start not a number")
+            << std::numeric_limits<double>::quiet_NaN() << 0.5 << false;
+        QTest::newRow("infinite end") << 0.25 << infinity << false;
+    }
+
+    void timedEntriesOutsideTheDayAreLeftOut() {
+        QFETCH(double, start);
+        QFETCH(double, end);
+        QFETCH(bool, kept);
+        RawDescriptor raw(2, 0, 0);
+        const qsizetype odd = raw.addRecord(552);
+        raw.putDouble(odd + 264, start);
+        raw.putDouble(odd + 272, end);
+        raw.put32(odd + 288, 13);
+        const qsizetype fine = raw.addRecord(552);
+        raw.putDouble(fine + 264, 0.5);
+        raw.putDouble(fine + 272, 0.75);
+        raw.put32(fine + 288, 14);
+        QTemporaryDir dir;
+        DescriptorTables tables;
+        QVERIFY(
+            readDescriptorFile(writeFile(dir, QStringLiteral("Plimbo.red"), raw.bytes), tables));
+        QList<int> animations;
+        for (const TimedEntry& entry : tables.timed)
+            animations.append(entry.Animation);
+        QCOMPARE(animations, kept ? QList<int>({13, 14}) : QList<int>({14}));
     }
 
     void failedReadLeavesTablesAlone() {

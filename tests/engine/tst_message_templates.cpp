@@ -97,6 +97,9 @@ private slots:
             << QDate(1980, 2, 29) << QList<QDate>{{2028, 2, 28}, {2028, 2, 29}} << 1;
         QTest::newRow("29 February, common years")
             << QDate(1980, 2, 29) << QList<QDate>{{2027, 2, 28}, {2027, 3, 1}} << 0;
+        // An unreadable stored birthday leaves none: no wish on any day.
+        QTest::newRow("no readable birthday")
+            << QDate() << QList<QDate>{{2026, 12, 30}, {2026, 1, 1}, {2027, 12, 30}} << 0;
     }
 
     void birthdayWish() {
@@ -107,7 +110,8 @@ private slots:
         const SettingsFile settings(folder.filePath(QStringLiteral("settings.ini")));
         EngineState state;
         state.userName = QStringLiteral("Anna");
-        state.birthday = birthday;
+        if (birthday.isValid())
+            state.birthday = birthday;
         MessageQueue queue;
         FakeClock clock;
         for (const QDate& day : days) {

@@ -88,23 +88,38 @@ private slots:
         QCOMPARE(fixture.engine.chance(percent), expected);
     }
 
+    void timedEntryEveryHour_data() {
+        QTest::addColumn<int>("firstHour");
+        QTest::addColumn<int>("endHour");
+
+        QTest::newRow("10:00 to 18:00") << 10 << 18;
+        QTest::newRow("from midnight") << 0 << 6;
+    }
+
     void timedEntryEveryHour() {
+        QFETCH(int, firstHour);
+        QFETCH(int, endHour);
         EngineFixture fixture;
-        fixture.tables.timed.push_back({0, 0, dayFraction(10, 0), dayFraction(18, 0), 60, 100, 5,
-                                        QStringLiteral("Nyújtózz egyet!")});
+        fixture.clock.set(QDateTime(QDate(2026, 12, 11), QTime(23, 59)));
+        fixture.state.lastDate = fixture.clock.now();
+        fixture.tables.timed.push_back({0, 0, dayFraction(firstHour, 0), dayFraction(endHour, 0),
+                                        60, 100, 5, QStringLiteral("Nyújtózz egyet!")});
         fixture.engine.resetEntryStates();
-        const QList<QTime> played = fixture.runUntil(QTime(19, 0));
-        QCOMPARE(played.size(), 8);
+        const QList<QTime> played =
+            fixture.runUntil(QDateTime(QDate(2026, 12, 12), QTime(endHour + 1, 0)));
+        QCOMPARE(played.size(), endHour - firstHour);
         for (int index = 0; index < played.size(); ++index) {
-            QVERIFY2(played[index] >= QTime(10 + index, 0) && played[index] < QTime(10 + index, 1),
+            const QTime expected(firstHour + index, 0);
+            QVERIFY2(played[index] >= expected && played[index] < expected.addSecs(60),
                      qPrintable(played[index].toString()));
         }
         // Once the start has reached the end it goes back to the first start
-        // of the day, so the next day begins at 10:00 again.
+        // of the day, so the next day begins there again.
         const QList<QTime> nextMorning =
-            fixture.runUntil(QDateTime(QDate(2026, 12, 13), QTime(10, 30)));
+            fixture.runUntil(QDateTime(QDate(2026, 12, 13), QTime(firstHour, 30)));
         QCOMPARE(nextMorning.size(), 1);
-        QVERIFY(nextMorning.first() >= QTime(10, 0) && nextMorning.first() < QTime(10, 1));
+        QVERIFY(nextMorning.first() >= QTime(firstHour, 0) &&
+                nextMorning.first() < QTime(firstHour, 1));
     }
 
     void timedEntryOnItsDayOnly_data() {

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -465,6 +466,48 @@ private slots:
             QVERIFY(bubble.scrollBy(-1000000));
             QCOMPARE(bubble.scrollOffset(), 0);
         }
+    }
+
+    void tailPointsAtTheHead_data() {
+        QTest::addColumn<int>("length");
+        QTest::newRow("a greeting") << 18;
+        QTest::newRow("a few lines") << 120;
+        QTest::newRow("a tall box beside the head") << 250;
+        QTest::newRow("a box reaching over the head") << 400;
+    }
+
+    void tailPointsAtTheHead() {
+        QFETCH(int, length);
+        QString text;
+        while (text.size() < length)
+            text += QStringLiteral("Holnap tíz órakor fogorvos, ne felejtsd el! ");
+        PlayerFixture fixture(qEnvironmentVariable("VOMBREL_SOURCE_DIR") +
+                              QStringLiteral("/resources/animation.ori"));
+        fixture.sendMessage(text.left(length), QStringLiteral("1"), QStringLiteral("21"));
+        const SpeechBubble& bubble = fixture.player.bubble();
+        QVERIFY(QRect(0, 0, 400, 300).contains(bubble.boundingRect()));
+
+        // Every animation starts on the rest pose: its first frame shows the
+        // head as the upper half of the figure's opaque pixels.
+        const QImage& frame = fixture.player.frame();
+        QList<QPoint> figure;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                if (qAlpha(frame.pixel(x, y)) == 255)
+                    figure.append({x, y});
+        QVERIFY(!figure.isEmpty());
+        const int headBottom = (figure.first().y() + figure.last().y()) / 2;
+        const QPoint tip = bubble.tailTip();
+        double nearest = 1e9;
+        for (const QPoint& pixel : std::as_const(figure))
+            if (pixel.y() <= headBottom)
+                nearest = std::min(nearest, std::hypot(pixel.x() - tip.x(), pixel.y() - tip.y()));
+        QVERIFY2(nearest <= 10,
+                 qPrintable(QStringLiteral("the tail ends at (%1, %2), %3 px from the head")
+                                .arg(tip.x())
+                                .arg(tip.y())
+                                .arg(nearest)));
+        QVERIFY(!bubble.boxRect().contains(tip));
     }
 };
 

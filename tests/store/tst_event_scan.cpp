@@ -213,6 +213,129 @@ private slots:
         QCOMPARE(fixture.reminders.size(), 2);
     }
 
+    void smallStepsBackAreNoStepsBack_data() {
+        QTest::addColumn<int>("stepBackMs");
+        QTest::addColumn<bool>("resets");
+
+        QTest::newRow("half a second") << 500 << false;
+        QTest::newRow("just under two minutes") << 119'999 << false;
+        QTest::newRow("two minutes") << 120'000 << true;
+        QTest::newRow("ten minutes") << 600'000 << true;
+    }
+
+    void smallStepsBackAreNoStepsBack() {
+        QFETCH(int, stepBackMs);
+        QFETCH(bool, resets);
+        const QDate day(2026, 12, 14);
+        EventRecord oneOff = makeRecord(QStringLiteral("fogorvos"), 0, day, QTime(10, 0));
+        oneOff.showTimeMinute = 5;
+        ScanFixture fixture({oneOff}, at(day, QTime(9, 55, 30)));
+        fixture.scan.runMaintenance(fixture.settings);
+        QCOMPARE(fixture.reminders.size(), 1);
+
+        fixture.clock.set(fixture.clock.now().addMSecs(-stepBackMs));
+        fixture.scan.runMaintenance(fixture.settings);
+        fixture.runUntil(at(day, QTime(9, 58)));
+        QCOMPARE(fixture.reminders.size(), resets ? 2 : 1);
+        QVERIFY(fixture.record(1).last);
+    }
+
+    void restartInTheRepeatedAutumnHour() {
+        // On 25 October 2026 Budapest's clocks go back from 3:00 summer time
+        // to 2:00 winter time. The program runs at 2:50 summer time and is
+        // started again at 2:10 winter time, twenty minutes later.
+        const QDate day(2026, 10, 25);
+        const auto utc = [&](const QTime& time) {
+            return QDateTime(day, time, QTimeZone::utc()).toTimeZone(budapest);
+        };
+        const EventRecord oneOff = makeRecord(QStringLiteral("éjjel"), 0, day, QTime(2, 45));
+        ScanFixture fixture({oneOff}, utc(QTime(0, 44, 59)));
+        fixture.runUntil(utc(QTime(0, 50)));
+        QCOMPARE(fixture.reminders.size(), 1);
+        QCOMPARE(fixture.settings.readText("ORDER", "LastVerify"), "2026.10.25 2:50:00");
+        QCOMPARE(fixture.settings.readText("ORDER", "LastVerifyMoment"),
+                 "2026-10-25T02:50:00+02:00");
+
+        fixture.clock.set(utc(QTime(1, 10)));
+        QCOMPARE(fixture.clock.now().time(), QTime(2, 10));
+        EventScan restarted(fixture.table, fixture.clock,
+                            {.queueMessage = [&](const QString& text, int, int, bool) {
+                                fixture.reminders.append({text, 70, 0, false});
+                            }});
+        restarted.runMaintenance(fixture.settings);
+        QVERIFY(fixture.record(1).last);
+        while (fixture.clock.now() < utc(QTime(1, 50))) {
+            fixture.clock.advance(1000);
+            restarted.runMaintenance(fixture.settings);
+        }
+        QCOMPARE(fixture.reminders.size(), 1);
+    }
+
+    void storedLastCheck_data() {
+        QTest::addColumn<QString>("localText");
+        QTest::addColumn<QString>("momentText");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<bool>("resets");
+
+        const QDate day(2026, 10, 25);
+        const QDateTime winterTen = QDateTime(day, QTime(1, 10), QTimeZone::utc());
+        QTest::newRow("older file, set back a day") << "2026.10.26 9:00:00"
+                                                    << "" << at(day, QTime(9, 0)) << true;
+        QTest::newRow("older file, clock moved on") << "2026.10.25 9:00:00"
+                                                    << "" << at(day, QTime(10, 0)) << false;
+        QTest::newRow("winter time set back forty minutes")
+            << "2026.10.25 2:50:00"
+            << "2026-10-25T02:50:00+01:00" << winterTen << true;
+        QTest::newRow("local text rewritten by an older copy since")
+            << "2026.10.26 12:00:00"
+            << "2026-10-25T02:50:00+02:00" << at(day.addDays(1), QTime(9, 0)) << true;
+        QTest::newRow("unreadable local text")
+            << "tegnap"
+            << "2026-10-26T12:00:00+01:00" << at(day.addDays(1), QTime(9, 0)) << false;
+    }
+
+    void storedLastCheck() {
+        QFETCH(QString, localText);
+        QFETCH(QString, momentText);
+        QFETCH(QDateTime, now);
+        QFETCH(bool, resets);
+        EventRecord later =
+            makeRecord(QStringLiteral("később"), 0, QDate(2027, 1, 1), QTime(12, 0));
+        later.last = true;
+        ScanFixture fixture({later}, now.toTimeZone(budapest));
+        fixture.settings.writeText("ORDER", "LastVerify", localText);
+        if (!momentText.isEmpty())
+            fixture.settings.writeText("ORDER", "LastVerifyMoment", momentText);
+        fixture.scan.runMaintenance(fixture.settings);
+        QCOMPARE(fixture.record(1).last, !resets);
+    }
+
+    void springForwardGapIsWarnedAfterIt_data() {
+        QTest::addColumn<int>("repeat");
+        QTest::addColumn<int>("leadMinutes");
+        QTest::addColumn<QDate>("dateAfter");
+
+        // On 29 March 2026 Budapest's clocks jump from 2:00 to 3:00.
+        const QDate day(2026, 3, 29);
+        QTest::newRow("one-off at 2:30") << 0 << 0 << day;
+        QTest::newRow("one-off at 2:30, ten minutes of lead") << 0 << 10 << day;
+        QTest::newRow("daily at 2:30") << 1 << 0 << day.addDays(1);
+    }
+
+    void springForwardGapIsWarnedAfterIt() {
+        QFETCH(int, repeat);
+        QFETCH(int, leadMinutes);
+        QFETCH(QDate, dateAfter);
+        const QDate day(2026, 3, 29);
+        EventRecord record = makeRecord(QStringLiteral("hajnal"), repeat, day, QTime(2, 30));
+        record.showTimeMinute = leadMinutes;
+        ScanFixture fixture({record}, at(day, QTime(1, 59)));
+        fixture.runUntil(at(day, QTime(3, 5)));
+        QCOMPARE(fixture.reminders.size(), 1);
+        QCOMPARE(fixture.record(1).admonishTime, QTime(3, 0));
+        QCOMPARE(fixture.record(1).date, dateAfter);
+    }
+
     void autumnDaylightSavingResetsNothing() {
         // On 25 October 2026 Budapest's clocks go back from 3:00 to 2:00.
         const QDate day(2026, 10, 25);
