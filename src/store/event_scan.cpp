@@ -183,6 +183,8 @@ bool EventScan::scanEvents() {
     std::unordered_set<qint64> movedIds;
 
     QDateTime present = clock.now();
+    // The zone is looked up once per scan, not for every record.
+    const QTimeZone zone = present.timeZone();
     bool changed = false;
     std::size_t next = 0;
     while (true) {
@@ -205,7 +207,7 @@ bool EventScan::scanEvents() {
         const EventRecord* record = table.findById(id);
         if (!record)
             continue;
-        if (warningCheck(*record, present))
+        if (warningCheck(*record, present, zone))
             changed = true;
 
         const QDate today = present.date();
@@ -232,8 +234,9 @@ bool EventScan::scanEvents() {
     return changed;
 }
 
-bool EventScan::warningCheck(const EventRecord& record, const QDateTime& now) {
-    if (!warningDue(record, now.date(), now.time(), now.timeZone()))
+bool EventScan::warningCheck(const EventRecord& record, const QDateTime& now,
+                             const QTimeZone& zone) {
+    if (!warningDue(record, now.date(), now.time(), zone))
         return false;
     const int category = categoryNumber(record.category);
     const QString text = category == hiddenCategory ? hiddenTextTemplate() : record.title;

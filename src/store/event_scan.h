@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QTimeZone>
 
 #include <functional>
 #include <optional>
@@ -42,7 +43,7 @@ public:
 
 private:
     // The moment is read once per pass and again after each move.
-    bool warningCheck(const EventRecord& record, const QDateTime& now);
+    bool warningCheck(const EventRecord& record, const QDateTime& now, const QTimeZone& zone);
     std::vector<qint64> idsInOrder();
 
     EventTable& table;

@@ -139,9 +139,17 @@ bool warningDue(const EventRecord& record, const QDate& today, const QTime& now,
     const qint64 warning = warningMomentOf(record.date, record.time, record.showTimeDay,
                                            record.showTimeHour, record.showTimeMinute);
     const qint64 present = momentOf(today, now);
+    if (present < warning)
+        return false;
     // The window closes at the occurrence moment (plus the grace) as a moment,
     // so a grace that reaches past midnight still counts.
-    const qint64 closes =
-        reachedMomentOf(record.date, record.time, zone) + (noLead ? warningGraceSeconds * 1000 : 0);
-    return present >= warning && present <= closes;
+    const qint64 grace = noLead ? warningGraceSeconds * 1000 : 0;
+    const qint64 closes = momentOf(record.date, record.time) + grace;
+    if (present <= closes)
+        return true;
+    // Only a window that closed within the last few hours can have closed in
+    // a gap; the zone's changes are looked up for that case alone.
+    constexpr qint64 longestGap = 3LL * 3'600'000;
+    return present - closes <= longestGap &&
+           present <= reachedMomentOf(record.date, record.time, zone) + grace;
 }
