@@ -4,7 +4,21 @@
 #include "settings/message_dialog.h"
 #include "store/event_table.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
+
+QString exportBaseName(const QString& userName) {
+    return userName.isEmpty() ? QStringLiteral("exported") : userName;
+}
+
+QString exportFilePath(const QString& folder, const QString& baseName) {
+    const QString separator = folder.endsWith(u'/') ? QString() : QStringLiteral("/");
+    return folder + separator + baseName + QStringLiteral(".xml");
+}
+
+bool isExportFolder(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
 
 void exportEvents(const EventTable& table, const QString& fileName) {
     const QByteArray document = writeEventXml(table.allRecords());

@@ -8,6 +8,15 @@ class EventTable;
 inline constexpr char exportFailedKey[] = "ExportDataBase";
 inline constexpr char exportFailedText[] = "Nem sikerült az adatbázis exportálása";
 
+// The base name of the export file: the user's name, or "exported" when
+// there is none.
+QString exportBaseName(const QString& userName);
+// The export file in folder: folder + "/" + baseName + ".xml", with no
+// doubled separator when folder already ends in one.
+QString exportFilePath(const QString& folder, const QString& baseName);
+// Whether an export can be written into path: an existing folder.
+bool isExportFolder(const QString& path);
+
 // Writes every event of the table, whatever its view shows, to fileName as
 // the XML export. The file is replaced only once it is complete, so a failed
 // export leaves an existing file as it was. Throws std::runtime_error.

@@ -5,39 +5,14 @@
 #include "store/event_database.h"
 #include "store/event_table.h"
 #include "store/title_display.h"
+#include "store/view_settings_guard.h"
 
 #include <QDir>
-
-namespace {
-
-constexpr char sortOrder[] = "Date;Time;Title";
-
-// Restores the view settings that a full walk changes.
-class ViewSettingsGuard {
-public:
-    explicit ViewSettingsGuard(EventTable& table_)
-        : table(table_)
-        , sortFields(table.sortFields())
-        , filtered(table.isFiltered()) {}
-    ~ViewSettingsGuard() {
-        table.setSortFields(sortFields);
-        table.setFiltered(filtered);
-    }
-    ViewSettingsGuard(const ViewSettingsGuard&) = delete;
-    ViewSettingsGuard& operator=(const ViewSettingsGuard&) = delete;
-
-private:
-    EventTable& table;
-    QString sortFields;
-    bool filtered;
-};
-
-} // namespace
 
 void listEvents(EventTable& table, const QString& userName, QTextStream& out) {
     const ViewSettingsGuard guard(table);
     table.setFiltered(false);
-    table.setSortFields(QLatin1StringView(sortOrder));
+    table.setSortFields(QLatin1StringView(eventListOrder));
     const QStringList categories = categoryDisplayNames();
     const QStringList repeats = repeatDisplayNames();
     for (table.first(); !table.eof(); table.next()) {

@@ -272,8 +272,15 @@ void XmlExportTest::importCommandWithABadFileChangesNothing() {
     const QByteArray before = fileBytes(databasePath());
     QCOMPARE(importDatabaseCommand(databasePath(), folder->filePath("nincs.xml"), false), 1);
     QCOMPARE(importDatabaseCommand(databasePath(), xmlPath(), false), 1);
-    QCOMPARE(messages.texts(),
-             QStringList(3, QStringLiteral("Nem sikerült beimportálni az adatbázist!")));
+    // Each refusal says why: the file that cannot be read, or where the
+    // document breaks off.
+    const QStringList texts = messages.texts();
+    QCOMPARE(texts.size(), 3);
+    for (const QString& text : texts)
+        QVERIFY2(text.startsWith(QStringLiteral("Nem sikerült beimportálni az adatbázist! (")),
+                 qPrintable(text));
+    QVERIFY(texts[0].contains(QStringLiteral("line 1: ")));
+    QVERIFY(texts[1].contains(QStringLiteral("nincs.xml")));
     QCOMPARE(fileBytes(databasePath()), before);
 }
 
