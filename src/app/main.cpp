@@ -39,6 +39,7 @@ int runProgram(int argc, char** argv, const CommandLine& options) {
     // The program lives in its tray icon: closing a dialog must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     installMessagePresenter(showMessageBoxWindow);
+    installLaterMessagePresenter(openMessageBoxWindow);
 
     SystemClock clock;
     PlatformServices services =

@@ -1,22 +1,37 @@
 #include "app/main_window.h"
 
 #include "app/app_icon.h"
+#include "app/command_line.h"
+#include "app/tray_menu.h"
 #include "platform/platform_services.h"
+#include "settings/about_window.h"
 #include "settings/get_name_window.h"
 #include "settings/language_file.h"
 #include "settings/message_dialog.h"
+#include "settings/options_window.h"
 #include "settings/user_name.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFileInfo>
 #include <QMenu>
+#include <QRandomGenerator>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
 namespace {
 
 const QString popupSection = QStringLiteral("MAIN POPUP");
+
+// A window of the program, by its form name, is showing.
+bool isFormShowing(const char* formName) {
+    const QString name = QString::fromLatin1(formName);
+    const auto windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [&name](const QWidget* window) {
+        return window->isVisible() && window->objectName() == name;
+    });
+}
 
 } // namespace
 
@@ -29,7 +44,9 @@ TMain::TMain(PlatformServices& platformServices, const Clock& appClock, TGetName
     , services(platformServices)
     , clock(appClock)
     , getName(getNameWindow)
-    , dataDir(std::move(dataDirOverride)) {
+    , dataDir(std::move(dataDirOverride))
+    , options(std::make_unique<TOptions>())
+    , about(std::make_unique<TAbout>()) {
     setObjectName(QStringLiteral("TMain"));
     setWindowTitle(QStringLiteral("Vombrel e-Tirnel"));
     // Off screen until the stage places it, so nothing flashes.
@@ -55,14 +72,32 @@ TMain::TMain(PlatformServices& platformServices, const Clock& appClock, TGetName
     pmMOptions = addItem("pmMOptions", "options");
     pmMain->addSeparator();
     pmMAbout = addItem("pmMAbout", "about");
+    pmMAboutBox = pmMain->addAction(applicationIcon(), QString());
+    pmMAboutBox->setObjectName(QStringLiteral("pmMAboutBox"));
     pmMNews = addItem("pmMNews", "news");
     pMMUpdate = addItem("pMMUpdate", "update");
     pmMain->addSeparator();
     pmMExit = addItem("pmMExit", "exit");
     connect(pmMain, &QMenu::aboutToShow, this, &TMain::pmMainPopup);
-    // Queued, so the menu has closed before the question opens.
-    connect(pmMExit, &QAction::triggered, this, &TMain::pmMExitClick, Qt::QueuedConnection);
+    // Queued, so the menu has closed before a window or question opens.
+    const auto onClick = [this](QAction* item, void (TMain::*handler)()) {
+        connect(item, &QAction::triggered, this, handler, Qt::QueuedConnection);
+    };
+    onClick(pmMEventEditor, &TMain::pmMEventEditorClick);
+    onClick(pmMEventView, &TMain::pmMEventViewClick);
+    onClick(pmMShowAnim, &TMain::pmMShowAnimClick);
+    onClick(pmMHideAnim, &TMain::pmMHideAnimClick);
+    onClick(pmMOptions, &TMain::pmMOptionsClick);
+    onClick(pmMAbout, &TMain::pmMAboutClick);
+    onClick(pmMAboutBox, &TMain::pmMAboutBoxClick);
+    onClick(pmMNews, &TMain::pmMNewsClick);
+    onClick(pMMUpdate, &TMain::pMMUpdateClick);
+    onClick(pmMExit, &TMain::pmMExitClick);
     pmMainPopup();
+
+    about->setPicture(applicationIcon());
+    about->setVersion(programVersion());
+    about->setAddressOpener([this](const QString& address) { openDocument(address); });
 
     trayIcon->setObjectName(QStringLiteral("trayIcon"));
     trayIcon->setIcon(applicationIcon());
@@ -150,6 +185,7 @@ void TMain::pmMainPopup() {
     pmMHideAnim->setText(caption("HideAnimText", "Animáció elrejtése"));
     pmMOptions->setText(caption("OptionsText", "Beállítások"));
     pmMAbout->setText(caption("AboutText", "Programról"));
+    pmMAboutBox->setText(caption("AboutBoxText", "Névjegy"));
     pmMNews->setText(caption("NewsText", "Vombrel hírek"));
     pMMUpdate->setText(caption("UpdateText", "Frissítések"));
     pmMExit->setText(caption("ExitText", "Kilépés"));
@@ -157,23 +193,105 @@ void TMain::pmMainPopup() {
 }
 
 void TMain::updateMenuStates() {
-    // The commands behind the other items join the menu as their windows
-    // are built; until then only Exit is offered.
-    for (QAction* item : {pmMEventEditor, pmMEventView, pmMShowAnim, pmMHideAnim, pmMOptions,
-                          pmMAbout, pmMNews, pMMUpdate})
-        item->setEnabled(false);
-    // While the personal-data dialog asks, nothing else may start.
-    pmMExit->setEnabled(!getName.isVisible());
+    TrayConditions conditions;
+    conditions.personalDataShowing = getName.isVisible();
+    conditions.setPasswordShowing = isFormShowing("TPassword");
+    conditions.eventEditorShowing = isFormShowing("TEventEditor");
+    conditions.eventViewShowing = isFormShowing("TEventView");
+    conditions.eventDialogShowing = isFormShowing("TEvent");
+    conditions.askPasswordShowing = isFormShowing("TGetPassword");
+    conditions.exitQuestionShowing = exitQuestionOpen;
+    conditions.stagePlaying = tray.stagePlaying && tray.stagePlaying();
+    conditions.stageHideable = !tray.stageHideable || tray.stageHideable();
+    const TrayItemStates states = trayItemStates(conditions);
+
+    // Before the start-up has run there is no stage, folder or window to
+    // open: only Exit is offered.
+    const bool started = startupDone();
+    pmMEventEditor->setEnabled(started && states.eventEditor && tray.openEventEditor);
+    pmMEventView->setEnabled(started && states.eventView && tray.openEventView);
+    pmMShowAnim->setEnabled(started && states.showAnim && tray.playAnimation);
+    pmMHideAnim->setEnabled(started && states.hideAnim && tray.hideAnimation);
+    pmMOptions->setEnabled(started && states.options);
+    pmMAbout->setEnabled(started && states.help);
+    pmMAboutBox->setEnabled(started && states.aboutBox);
+    pmMNews->setEnabled(started && states.news);
+    pMMUpdate->setEnabled(started && states.update);
+    pmMExit->setEnabled(states.exit);
+}
+
+void TMain::pmMEventEditorClick() {
+    if (tray.openEventEditor)
+        tray.openEventEditor();
+}
+
+void TMain::pmMEventViewClick() {
+    if (tray.openEventView)
+        tray.openEventView();
+}
+
+void TMain::pmMShowAnimClick() {
+    const int index = int(QRandomGenerator::global()->bounded(randomMascotChoices));
+    if (tray.playAnimation)
+        tray.playAnimation(randomMascotAnimation(index));
+}
+
+void TMain::pmMHideAnimClick() {
+    if (tray.hideAnimation)
+        tray.hideAnimation();
+}
+
+void TMain::pmMOptionsClick() {
+    OptionsEnvironment& environment = options->environment();
+    environment.programFolder = state.paths.programFolder;
+    environment.dataFolder = state.paths.dataFolder;
+    environment.autostart = services.autostart.get();
+    environment.resolveUserName = [this] { return ResolveUserName(*services.userAccount); };
+    options->openOptions();
+}
+
+void TMain::pmMAboutClick() {
+    openDocument(helpFilePath(state.paths.programFolder, currentLanguage().path()));
+}
+
+void TMain::pmMAboutBoxClick() {
+    about->openAbout();
+}
+
+void TMain::pmMNewsClick() {
+    openDocument(state.newsUrl);
+}
+
+void TMain::pMMUpdateClick() {
+    openDocument(state.updateUrl);
+}
+
+void TMain::openDocument(const QString& fileOrAddress) {
+    const bool isFile = !looksLikeAddress(fileOrAddress);
+    // A missing help file is reported here: the desktop's handler may
+    // start and fail where nobody sees it.
+    const bool opened = !(isFile && !QFileInfo::exists(fileOrAddress)) && services.opener &&
+                        services.opener->open(fileOrAddress);
+    if (!opened)
+        showErrorMessage(QStringLiteral("OpenDocument"),
+                         QStringLiteral("Nem sikerült megnyitni a fájlt vagy a weboldalt!"),
+                         fileOrAddress);
 }
 
 void TMain::pmMExitClick() {
+    if (exitQuestionOpen)
+        return;
+    exitQuestionOpen = true;
     pmMExit->setEnabled(false);
     const QString question = languageText(QStringLiteral("MAIN"), QStringLiteral("ExitQuest"),
                                           QStringLiteral("Biztos, hogy kilépsz a programból?"));
-    const bool leave = askQuestion(question);
-    pmMExit->setEnabled(true);
-    if (leave)
-        close();
+    // Asked without a loop of its own, so the tray keeps answering meanwhile.
+    askQuestionLater(question, [this](bool leave) {
+        exitQuestionOpen = false;
+        pmMExit->setEnabled(true);
+        if (leave)
+            close();
+    });
 }
 
 void TMain::closeEvent(QCloseEvent* event) {

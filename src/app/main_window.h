@@ -6,14 +6,30 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class Clock;
+class TAbout;
+class TOptions;
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
 class TGetName;
 struct PlatformServices;
+
+// What the tray menu asks of the rest of the program; the wiring fills it.
+// An item whose command is missing stays greyed.
+struct TrayHooks {
+    std::function<bool()> stagePlaying;
+    std::function<bool()> stageHideable;
+    // Queues an animation with no text, as the random mascot plays it.
+    std::function<void(int animation)> playAnimation;
+    // Closes the playing animation as if the movie had ended it.
+    std::function<void()> hideAnimation;
+    std::function<void()> openEventEditor;
+    std::function<void()> openEventView;
+};
 
 // The hidden main window. It owns the engine timer, the tray icon and its
 // menu, and (once the stage is built) is the window the mascot plays in:
@@ -36,6 +52,9 @@ public:
     ShutdownSteps& shutdownSteps() { return teardown; }
     // Every tick after the start-up runs this (the reminder engine).
     std::function<void()>& engineTick() { return engineTickHook; }
+    TrayHooks& trayHooks() { return tray; }
+    TOptions& optionsWindow() { return *options; }
+    TAbout& aboutWindow() { return *about; }
 
     // A long step (loading the movie, a scan that moves records) stops the
     // engine timer so no tick runs inside it; resumeEventTimer restarts it
@@ -55,12 +74,22 @@ public:
     QAction* pmMHideAnim;
     QAction* pmMOptions;
     QAction* pmMAbout;
+    QAction* pmMAboutBox;
     QAction* pmMNews;
     QAction* pMMUpdate;
     QAction* pmMExit;
 
     void tEventTimerTimer();
     void pmMainPopup();
+    void pmMEventEditorClick();
+    void pmMEventViewClick();
+    void pmMShowAnimClick();
+    void pmMHideAnimClick();
+    void pmMOptionsClick();
+    void pmMAboutClick();
+    void pmMAboutBoxClick();
+    void pmMNewsClick();
+    void pMMUpdateClick();
     void pmMExitClick();
 
     inline static constexpr int firstTickInterval = 3000;
@@ -72,6 +101,7 @@ protected:
 private:
     void runStartup();
     void updateMenuStates();
+    void openDocument(const QString& fileOrAddress);
     void CoreTeardown();
 
     PlatformServices& services;
@@ -81,6 +111,12 @@ private:
     StartupHooks hooks;
     ShutdownSteps teardown;
     std::function<void()> engineTickHook;
+    TrayHooks tray;
     StartupState state;
     bool firstTick = true;
+    bool exitQuestionOpen = false;
+    // Windows of their own, not children of the stage: a message they raise
+    // must leave the tray menu answering.
+    std::unique_ptr<TOptions> options;
+    std::unique_ptr<TAbout> about;
 };

@@ -11,6 +11,7 @@
 #include "platform/platform_services.h"
 #include "platform/trace.h"
 #include "platform/window_hints.h"
+#include "settings/options_window.h"
 #include "settings/settings_file.h"
 #include "store/event_database.h"
 
@@ -126,6 +127,34 @@ MascotRuntime::MascotRuntime(TMain& mainWindow, PlatformServices& platformServic
     hooks.setRandomBase = [this](quint32 ticks) { engineState.randomBase = ticks; };
     hooks.openDatabase = [this](const QString& path) { openDatabase(path); };
     window.engineTick() = [this] { tick(); };
+
+    TrayHooks& tray = window.trayHooks();
+    tray.stagePlaying = [this] { return stage && stage->playing(); };
+    tray.stageHideable = [this] { return !stage || stage->hideable(); };
+    tray.playAnimation = [this](int animation) {
+        queue.queueMessage(QString(), animation, -1, false);
+    };
+    tray.hideAnimation = [this] {
+        if (stage)
+            stage->sfFlashFSCommand(QStringLiteral("animend"), QString());
+    };
+
+    OptionsHooks& options = window.optionsWindow().hooks();
+    options.placeStage = [this](StageCorner corner) {
+        if (stage)
+            stage->placeStage(corner);
+    };
+    options.applyRandomAnimation = [this](bool randomAnimation, bool halfRandomAnimation) {
+        engineState.randomEnabled = randomAnimation;
+        engineState.halfRandom = halfRandomAnimation;
+    };
+    options.applyPersonalData = [this](const QString& userName, const QDate& birthday) {
+        engineState.userName = userName;
+        engineState.birthday = birthday;
+    };
+    options.birthdayCheck = [this] {
+        birthdayCheck(queue, clock, engineState, SettingsFile(settingsPath()));
+    };
 
     ShutdownSteps& teardown = window.shutdownSteps();
     teardown.clearDescriptorTables = [this] { tables.clear(); };

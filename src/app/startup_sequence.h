@@ -90,5 +90,5 @@ void openLanguageFromSettings(const SettingsFile& settings, const QString& progr
 
 inline constexpr char settingsFileName[] = "settings.ini";
 inline constexpr char databaseFileName[] = "database.dat";
-inline constexpr char defaultNewsUrl[] = "https://vombrel.example.org/";
-inline constexpr char defaultUpdateUrl[] = "https://vombrel.example.org/plimbo";
+inline constexpr char defaultNewsUrl[] = "https://vombrel.example/";
+inline constexpr char defaultUpdateUrl[] = "https://vombrel.example/plimbo";

@@ -57,7 +57,9 @@ TGetName::TGetName(QWidget* parent)
     lGetBirthday->setObjectName(QStringLiteral("lGetBirthday"));
     meBirthday->setObjectName(QStringLiteral("meBirthday"));
     bbOk->setObjectName(QStringLiteral("bbOk"));
-    setModal(true);
+    // It blocks no other window: the tray menu opens meanwhile, every item
+    // greyed, instead of not answering at all.
+    setWindowModality(Qt::WindowModal);
 
     meName->setMaxLength(IniFile::maxValueLength);
     meBirthday->setMaxLength(11);

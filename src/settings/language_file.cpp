@@ -48,8 +48,19 @@ QString languageText(const QString& section, const QString& key, const QString& 
 }
 
 QString languageFilePath(const QString& programFolder, const QString& languageName) {
-    return QDir(programFolder)
-        .filePath(QStringLiteral("languages/") + languageName + QStringLiteral(".lng"));
+    const QDir folder(QDir(programFolder).filePath(QStringLiteral("languages")));
+    const QString wanted = languageName + QStringLiteral(".lng");
+    if (folder.exists(wanted))
+        return folder.filePath(wanted);
+    // Language files come from a system whose file names ignore case, and the
+    // list offers every name upper-cased: "DEUTSCH" must find deutsch.lng.
+    QStringList candidates = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    candidates.sort();
+    for (const QString& candidate : std::as_const(candidates)) {
+        if (candidate.compare(wanted, Qt::CaseInsensitive) == 0)
+            return folder.filePath(candidate);
+    }
+    return folder.filePath(wanted);
 }
 
 QStringList availableLanguages(const QString& programFolder) {
@@ -62,5 +73,7 @@ QStringList availableLanguages(const QString& programFolder) {
             names.append(upperAscii(fileName.left(fileName.size() - 4)));
     }
     names.sort();
+    // english.lng and ENGLISH.lng name one language.
+    names.removeDuplicates();
     return names;
 }

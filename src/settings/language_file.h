@@ -29,8 +29,9 @@ void releaseCurrentLanguage();
 // Shorthand for currentLanguage().text(section, key, defaultText).
 QString languageText(const QString& section, const QString& key, const QString& defaultText);
 
-// The path of a language: programFolder + "languages/" + name + ".lng".
+// The path of a language: programFolder + "languages/" + name + ".lng", the
+// file name matched without regard to case (the exact spelling first).
 QString languageFilePath(const QString& programFolder, const QString& languageName);
 // The names of the ".lng" files in the languages folder, upper-cased (ASCII
-// letters only) and sorted.
+// letters only), sorted, each name once.
 QStringList availableLanguages(const QString& programFolder);

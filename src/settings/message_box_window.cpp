@@ -3,6 +3,7 @@
 #include "settings/language_file.h"
 #include "settings/window_placement.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -195,7 +196,24 @@ void TMsgDialog::showEvent(QShowEvent* event) {
 }
 
 int showMessageBoxWindow(const QString& text, MsgKind kind, int buttons) {
-    TMsgDialog dialog(text, kind, buttons);
+    // Modal to the dialog that raised the message (the options, the editor)
+    // and to nothing else: an application-modal message would also block
+    // the tray icon and its menu.
+    QWidget* owner = qobject_cast<QDialog*>(QApplication::activeWindow());
+    TMsgDialog dialog(text, kind, buttons, owner);
+    dialog.setWindowModality(Qt::WindowModal);
     dialog.exec();
     return dialog.pressedResult();
+}
+
+void openMessageBoxWindow(const QString& text, MsgKind kind, int buttons,
+                          std::function<void(int result)> done) {
+    auto* dialog = new TMsgDialog(text, kind, buttons);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::NonModal);
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [dialog, done = std::move(done)] { done(dialog->pressedResult()); });
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }

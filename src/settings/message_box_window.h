@@ -48,6 +48,11 @@ int cancelButtonOf(int buttons);
 // The title of a kind from "MSG DIALOG", with its Hungarian default.
 QString messageDialogTitle(MsgKind kind);
 
-// The presenter the program installs: shows a TMsgDialog modally and returns
-// the pressed button's result.
+// The presenter the program installs: shows a TMsgDialog and returns the
+// pressed button's result. The dialog blocks only the window that raised it,
+// so the tray menu stays usable while it waits.
 int showMessageBoxWindow(const QString& text, MsgKind kind, int buttons);
+// The presenter of questions asked without waiting: opens a TMsgDialog that
+// blocks no other window and calls done with the pressed button's result.
+void openMessageBoxWindow(const QString& text, MsgKind kind, int buttons,
+                          std::function<void(int result)> done);

@@ -22,6 +22,11 @@ MessagePresenter& presenterSlot() {
     return presenter;
 }
 
+LaterMessagePresenter& laterPresenterSlot() {
+    static LaterMessagePresenter presenter;
+    return presenter;
+}
+
 } // namespace
 
 int ShowMsgDialog(const QString& text, MsgKind kind, int buttons) {
@@ -44,4 +49,21 @@ void showErrorMessage(const QString& key, const QString& defaultText, const QStr
 bool askQuestion(const QString& text) {
     return ShowMsgDialog(text, MsgKind::Confirmation, MsgButton::Yes | MsgButton::No) ==
            MsgResult::Yes;
+}
+
+void askQuestionLater(const QString& text, std::function<void(bool yes)> answered) {
+    const int buttons = MsgButton::Yes | MsgButton::No;
+    if (!laterPresenterSlot()) {
+        answered(ShowMsgDialog(text, MsgKind::Confirmation, buttons) == MsgResult::Yes);
+        return;
+    }
+    laterPresenterSlot()(
+        text, MsgKind::Confirmation, buttons,
+        [answered = std::move(answered)](int result) { answered(result == MsgResult::Yes); });
+}
+
+LaterMessagePresenter installLaterMessagePresenter(LaterMessagePresenter presenter) {
+    LaterMessagePresenter previous = std::move(laterPresenterSlot());
+    laterPresenterSlot() = std::move(presenter);
+    return previous;
 }

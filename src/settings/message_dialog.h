@@ -54,3 +54,14 @@ MessagePresenter installMessagePresenter(MessagePresenter presenter);
 void showErrorMessage(const QString& key, const QString& defaultText, const QString& detail = {});
 // Asks a question (kind Confirmation, Yes and No) and answers whether Yes was chosen.
 bool askQuestion(const QString& text);
+
+// Asks a question (kind Confirmation, Yes and No) without waiting for the
+// answer: answered is called with whether Yes was chosen. The program's
+// presenter keeps the tray and the other windows answering meanwhile;
+// without one the question goes through ShowMsgDialog and is answered at once.
+void askQuestionLater(const QString& text, std::function<void(bool yes)> answered);
+
+using LaterMessagePresenter = std::function<void(const QString& text, MsgKind kind, int buttons,
+                                                 std::function<void(int result)> done)>;
+// Installs the presenter of askQuestionLater and returns the previous one.
+LaterMessagePresenter installLaterMessagePresenter(LaterMessagePresenter presenter);

@@ -8,6 +8,7 @@
 #include "support/message_recorder.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -62,8 +63,15 @@ class MainWindowTest : public QObject {
 private slots:
     void stayOnTopWithoutTaskbarEntry();
     void firstTickRunsTheStartupThenTheEngine();
+    void menuCaptionsComeFromTheLanguageFile_data();
     void menuCaptionsComeFromTheLanguageFile();
     void onlyExitIsOffered();
+    void openWindowsGreyItems_data();
+    void openWindowsGreyItems();
+    void stageCommands();
+    void documentsOpen_data();
+    void documentsOpen();
+    void exitQuestionDoesNotWait();
     void exitAnsweredNoKeepsRunning();
     void exitAnsweredYesShutsDown();
 };
@@ -106,21 +114,38 @@ void MainWindowTest::firstTickRunsTheStartupThenTheEngine() {
     QCOMPARE(fixture.databaseOpened, 1);
 }
 
+void MainWindowTest::menuCaptionsComeFromTheLanguageFile_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("captions");
+    const QStringList defaults{
+        "Esemény szerkesztő", "Esemény nézet", "Véletlen Plimbo", "Animáció elrejtése",
+        "Beállítások",        "Programról",    "Névjegy",         "Vombrel hírek",
+        "Frissítések",        "Kilépés"};
+    QStringList partial = defaults;
+    partial.first() = QStringLiteral("Event editor");
+    partial.last() = QStringLiteral("E&xit");
+    QTest::newRow("partial section")
+        << QByteArray("[MAIN POPUP]\nEventEditorText=Event editor\nExitText=E&xit\n") << partial;
+    QTest::newRow("no MAIN POPUP section")
+        << QByteArray("[MAIN]\nExitQuest=Leave?\n[OPTIONS FORM]\nCaptionText=Options\n")
+        << defaults;
+}
+
 void MainWindowTest::menuCaptionsComeFromTheLanguageFile() {
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, captions);
     MainWindowFixture fixture;
     const QString path = fixture.home.filePath(QStringLiteral("ENGLISH.lng"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[MAIN POPUP]\nEventEditorText=Event editor\nExitText=E&xit\n");
+    file.write(content);
     file.close();
     setCurrentLanguage(path);
     fixture.main->pmMainPopup();
-    QStringList captions;
+    QStringList shown;
     for (const QAction* item : menuItems(*fixture.main->pmMain))
-        captions.append(item->text());
-    QCOMPARE(captions,
-             (QStringList{"Event editor", "Esemény nézet", "Véletlen Plimbo", "Animáció elrejtése",
-                          "Beállítások", "Programról", "Vombrel hírek", "Frissítések", "E&xit"}));
+        shown.append(item->text());
+    QCOMPARE(shown, captions);
 }
 
 void MainWindowTest::onlyExitIsOffered() {
@@ -168,6 +193,149 @@ void MainWindowTest::exitAnsweredYesShutsDown() {
     QVERIFY(!main.trayIcon->isVisible());
     QVERIFY(currentLanguage().path().isEmpty());
     QCOMPARE(hooksRun, (QStringList{"closeDatabase", "stopMovie"}));
+}
+
+namespace {
+
+// The started program with a stage that plays as the test says.
+struct StartedProgram : MainWindowFixture {
+    StartedProgram() {
+        TrayHooks& tray = main->trayHooks();
+        tray.stagePlaying = [this] { return playing; };
+        tray.stageHideable = [this] { return hideable; };
+        tray.playAnimation = [this](int animation) { played.append(animation); };
+        tray.hideAnimation = [this] { ++hidden; };
+        tray.openEventEditor = [] {};
+        tray.openEventView = [] {};
+        main->start();
+        main->tEventTimerTimer();
+    }
+
+    QString enabledItems() {
+        main->pmMainPopup();
+        QString text;
+        for (const QAction* item : menuItems(*main->pmMain))
+            text += item->isEnabled() ? u'1' : u'0';
+        return text;
+    }
+
+    bool playing = false;
+    bool hideable = true;
+    QList<int> played;
+    int hidden = 0;
+};
+
+} // namespace
+
+// Whichever window shows, by its form name, greys the items its rule names.
+void MainWindowTest::openWindowsGreyItems_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("states");
+    QTest::newRow("nothing open") << ""
+                                  << "1110111111";
+    QTest::newRow("event editor") << "TEventEditor"
+                                  << "1010111111";
+    QTest::newRow("event view") << "TEventView"
+                                << "0110111111";
+    QTest::newRow("event dialog") << "TEvent"
+                                  << "1110111110";
+    QTest::newRow("password prompt") << "TGetPassword"
+                                     << "1110111110";
+    QTest::newRow("set-password dialog") << "TPassword"
+                                         << "0000000000";
+    QTest::newRow("options") << "TOptions"
+                             << "1110111111";
+}
+
+void MainWindowTest::openWindowsGreyItems() {
+    QFETCH(QString, form);
+    QFETCH(QString, states);
+    StartedProgram program;
+    QDialog window;
+    window.setObjectName(form);
+    if (!form.isEmpty())
+        window.show();
+    QCOMPARE(program.enabledItems(), states);
+}
+
+void MainWindowTest::stageCommands() {
+    StartedProgram program;
+    TMain& main = *program.main;
+    for (int draw = 0; draw < 20; ++draw)
+        main.pmMShowAnimClick();
+    QCOMPARE(program.played.size(), 20);
+    for (const int animation : std::as_const(program.played))
+        QVERIFY(QList<int>({1, 20, 10, 22, 23, 3, 4, 5, 6, 8}).contains(animation));
+
+    program.playing = true;
+    QCOMPARE(program.enabledItems(), QStringLiteral("1101111111"));
+    main.pmMHideAnimClick();
+    QCOMPARE(program.hidden, 1);
+    program.hideable = false;
+    QCOMPARE(program.enabledItems(), QStringLiteral("1100111111"));
+}
+
+void MainWindowTest::documentsOpen_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("news") << "pmMNews"
+                          << "https://vombrel.example/"
+                          << "";
+    QTest::newRow("updates") << "pMMUpdate"
+                             << "https://vombrel.example/plimbo"
+                             << "";
+    // No help folder lies beside the test program.
+    QTest::newRow("missing help")
+        << "pmMAbout"
+        << ""
+        << "Nem sikerült megnyitni a fájlt vagy a weboldalt! (%1help/Vombrel_e-Tirnel.html)";
+}
+
+void MainWindowTest::documentsOpen() {
+    QFETCH(QString, item);
+    QFETCH(QString, opened);
+    QFETCH(QString, message);
+    MessageRecorder recorder;
+    StartedProgram program;
+    const QString programFolder = program.main->startupState().paths.programFolder;
+    QAction* action = nullptr;
+    for (QAction* candidate : menuItems(*program.main->pmMain)) {
+        if (candidate->objectName() == item)
+            action = candidate;
+    }
+    QVERIFY(action);
+    program.main->pmMainPopup();
+    QVERIFY(action->isEnabled());
+    action->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(program.platform.opener->opened,
+             opened.isEmpty() ? QStringList() : QStringList{opened});
+    QCOMPARE(recorder.texts(),
+             message.isEmpty() ? QStringList() : QStringList{message.arg(programFolder)});
+}
+
+// The question opens without a loop of its own: the menu answers meanwhile,
+// its Exit greyed, and the answer arrives later.
+void MainWindowTest::exitQuestionDoesNotWait() {
+    StartedProgram program;
+    TMain& main = *program.main;
+    std::function<void(int)> answer;
+    int asked = 0;
+    const LaterMessagePresenter previous = installLaterMessagePresenter(
+        [&](const QString&, MsgKind, int, std::function<void(int)> done) {
+            ++asked;
+            answer = std::move(done);
+        });
+    main.pmMExitClick();
+    QCOMPARE(asked, 1);
+    QCOMPARE(program.enabledItems(), QStringLiteral("1110111110"));
+    main.pmMExitClick(); // a second Exit while the question is open asks nothing more
+    QCOMPARE(asked, 1);
+    answer(MsgResult::No);
+    QVERIFY(!isCoreShutDown());
+    QCOMPARE(program.enabledItems(), QStringLiteral("1110111111"));
+    installLaterMessagePresenter(previous);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -103,13 +103,51 @@ private slots:
     void languageList() {
         QTemporaryDir program;
         QVERIFY(QDir(program.path()).mkdir(QStringLiteral("languages")));
-        for (const char* name : {"english.lng", "HUNGARIAN.lng", "readme.txt", "Deutsch.LNG"}) {
+        for (const char* name :
+             {"english.lng", "HUNGARIAN.lng", "readme.txt", "Deutsch.LNG", "ENGLISH.lng"}) {
             QFile file(program.filePath(QStringLiteral("languages/") + QLatin1StringView(name)));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         QCOMPARE(availableLanguages(program.path()),
                  QStringList({"DEUTSCH", "ENGLISH", "HUNGARIAN"}));
         QCOMPARE(availableLanguages(program.filePath(QStringLiteral("missing"))), QStringList());
+    }
+
+    // The list offers names upper-cased; each must open its file whatever
+    // the case of the file's name.
+    void languageFileFoundWithoutCase_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("languageName");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("lower-case file, listed name") << "deutsch.lng"
+                                                      << "DEUTSCH"
+                                                      << "Beenden";
+        QTest::newRow("upper-case file, stored in lower case") << "ENGLISH.lng"
+                                                               << "english"
+                                                               << "Beenden";
+        QTest::newRow("mixed-case extension") << "Deutsch.LNG"
+                                              << "DEUTSCH"
+                                              << "Beenden";
+        QTest::newRow("no such language") << "deutsch.lng"
+                                          << "FRANCAIS"
+                                          << "Kilépés";
+    }
+
+    void languageFileFoundWithoutCase() {
+        QFETCH(QString, fileName);
+        QFETCH(QString, languageName);
+        QFETCH(QString, expected);
+        QTemporaryDir program;
+        QVERIFY(QDir(program.path()).mkdir(QStringLiteral("languages")));
+        QFile file(program.filePath(QStringLiteral("languages/") + fileName));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[MAIN POPUP]\nExitText=Beenden\n");
+        file.close();
+        const LanguageFile language(languageFilePath(program.path(), languageName));
+        QCOMPARE(language.text(QStringLiteral("MAIN POPUP"), QStringLiteral("ExitText"),
+                               QStringLiteral("Kilépés")),
+                 expected);
     }
 
     // Every text the program reads has its key in both shipped language files.

@@ -64,6 +64,44 @@ wait_for_exit() {
     EXIT_CODE=$?
 }
 
+# events_file PATH DATE TIME TITLE IMPORTANT: an export file holding one
+# one-off event of category 1 without warning lead.
+events_file() {
+    local fields="" name
+    for name in ID:autoinc Title:string:1024 Category:string:30 Repeat:integer Date:date \
+        Time:time SelectedDays:string:7 RepeatDayNr:integer ShowTimeDay:integer \
+        ShowTimeHour:integer ShowTimeMinute:integer Important:boolean Source:integer \
+        DeleteTime:integer Last:boolean AdmonishDate:date AdmonishTime:time \
+        OriginalDate:date OriginalTime:time; do
+        IFS=: read -r field type size <<<"${name}"
+        fields+="<Field name=\"${field}\" type=\"${type}\"${size:+ size=\"${size}\"}/>"
+    done
+    cat >"$1" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<EventTable version="1"><Fields>${fields}</Fields><Events>
+<Event ID="1" Title="$4" Category="1" Repeat="0" Date="$2" Time="$3" SelectedDays=""
+ RepeatDayNr="1" ShowTimeDay="0" ShowTimeHour="0" ShowTimeMinute="0" Important="$5" Source="0"
+ DeleteTime="15" Last="false" AdmonishDate="$2" AdmonishTime="$3" OriginalDate="$2"
+ OriginalTime="$3"/>
+</Events></EventTable>
+XML
+}
+
+# start_program_at MOMENT [ARGUMENTS]: starts a copy whose clock starts at
+# MOMENT and runs on. libfaketime is preloaded into the program itself (the
+# faketime command would stand between as a parent that a stop does not
+# pass on to).
+start_program_at() {
+    local moment=$1
+    shift
+    env -u DBUS_SESSION_BUS_ADDRESS -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb \
+        LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1 FAKETIME="@${moment}" \
+        "${E2E_BINARY}" "$@" >>"${E2E_WORK}/${E2E_CASE}/program.log" 2>&1 &
+    PROGRAM_PID=$!
+    echo "${PROGRAM_PID}" >>"${E2E_PIDS_FILE}"
+    PROGRAM_STARTED=${SECONDS}
+}
+
 # Stops every copy this case started, gently first.
 stop_programs() {
     [[ -s "${E2E_PIDS_FILE}" ]] || return 0
