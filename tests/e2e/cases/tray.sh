@@ -69,3 +69,18 @@ case_tray_menu_answers_while_options_are_open() {
     wait_for_exit "${PROGRAM_PID}" 10 || fail "Yes did not end the program"
     ((EXIT_CODE == 0)) || fail "the program ended with code ${EXIT_CODE}"
 }
+
+case_tray_menu_greyed_while_personal_data_is_asked() {
+    new_user anna
+    start_program
+    wait_until 15 window_named '^Név:$' || fail "the personal-data dialog did not open"
+    open_tray_menu menu-during-personal-data
+    # Exit is greyed as every entry is: its access key does nothing.
+    choose_menu_item k
+    sleep 1
+    [[ -z "$(window_named '^Kérdés')" ]] || fail "the exit question opened"
+    xdotool key Escape
+    press_keys "$(window_named '^Név:$')" Return Return
+    wait_until 5 bash -c "grep -q '^Birthday=' '${E2E_DATA}/settings.ini'" ||
+        fail "the dialog did not take the answers after the menu"
+}
