@@ -4,16 +4,24 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <dirent.h>
+
+#include <memory>
+#include <optional>
+
 namespace {
 
-bool isProcessFolderName(const QString& name) {
-    if (name.isEmpty())
-        return false;
-    for (const QChar ch : name) {
-        if (!ch.isDigit())
-            return false;
+// The process id a folder name stands for, or nothing for any other name.
+std::optional<quint64> processId(const char* name) {
+    if (*name == '\0')
+        return std::nullopt;
+    quint64 id = 0;
+    for (const char* digit = name; *digit != '\0'; ++digit) {
+        if (*digit < '0' || *digit > '9' || id > (~quint64(0) - 9) / 10)
+            return std::nullopt;
+        id = id * 10 + quint64(*digit - '0');
     }
-    return true;
+    return id;
 }
 
 // The file name of the executable behind a process's "exe" link. The kernel
@@ -35,6 +43,11 @@ QString commandName(const QString& processFolder) {
     return QString::fromUtf8(comm.readAll()).trimmed();
 }
 
+QString programNameOf(const QString& processFolder) {
+    const QString name = executableName(processFolder);
+    return name.isEmpty() ? commandName(processFolder) : name;
+}
+
 } // namespace
 
 ProcProcessList::ProcProcessList(QString procRoot)
@@ -42,22 +55,35 @@ ProcProcessList::ProcProcessList(QString procRoot)
 
 ProcessSnapshot ProcProcessList::snapshot() const {
     ProcessSnapshot result;
-    const QDir proc(root);
-    if (!proc.exists() || !proc.isReadable()) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(QFile::encodeName(root).constData()),
+                                                     closedir);
+    if (!folder) {
         result.complete = false;
+        previousLook.clear();
         return result;
     }
-    const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        if (!isProcessFolderName(entry))
+    QHash<quint64, ProcessFolder> look;
+    look.reserve(previousLook.size());
+    while (const dirent* entry = readdir(folder.get())) {
+        const std::optional<quint64> id = processId(entry->d_name);
+        if (!id)
             continue;
-        const QString processFolder = proc.filePath(entry);
-        QString name = executableName(processFolder);
-        if (name.isEmpty())
-            name = commandName(processFolder);
-        if (!name.isEmpty())
-            result.programNames.append(name);
+        ProcessFolder process;
+        process.inode = quint64(entry->d_ino);
+        const auto seen = previousLook.constFind(*id);
+        const bool known = seen != previousLook.constEnd() && seen->inode == process.inode;
+        if (known && seen->settled) {
+            process.programName = seen->programName;
+            process.settled = true;
+        } else {
+            process.programName = programNameOf(root + u'/' + QLatin1StringView(entry->d_name));
+            process.settled = known && seen->programName == process.programName;
+        }
+        if (!process.programName.isEmpty())
+            result.programNames.append(process.programName);
+        look.insert(*id, std::move(process));
     }
+    previousLook = std::move(look);
     return result;
 }
 

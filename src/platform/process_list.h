@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -19,14 +20,28 @@ public:
 
 // Reads /proc (or another folder laid out like it): the file name of each
 // process's "exe" link, or its "comm" name when the link cannot be read
-// (processes of other users, kernel threads).
+// (processes of other users, kernel threads). The program looks once a
+// second, so the names of the previous look are kept: a process folder is
+// read when it is new (a new process id, or an id taken by a new process,
+// which gets a new folder) and once more on the next look, since a process
+// that has just been forked shows its parent's program until it starts its
+// own; after that its name is taken from the previous look. A look at
+// unchanged processes costs one pass over the folder.
 class ProcProcessList final : public ProcessList {
 public:
     explicit ProcProcessList(QString procRoot = QStringLiteral("/proc"));
     ProcessSnapshot snapshot() const override;
 
 private:
+    // A process folder as the directory listing names it.
+    struct ProcessFolder {
+        quint64 inode = 0;
+        QString programName;
+        bool settled = false; // read twice with the same name
+    };
+
     QString root;
+    mutable QHash<quint64, ProcessFolder> previousLook; // by process id
 };
 
 // Whether a snapshot holds the program name, compared case-insensitively and

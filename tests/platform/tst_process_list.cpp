@@ -19,6 +19,20 @@ public:
     }
     QString path() const { return root.path(); }
 
+    // A process that starts another program in its place keeps its folder.
+    void exec(const QString& pid, const QString& target) {
+        QFile::remove(root.filePath(pid + QStringLiteral("/exe")));
+        QFile::link(target, root.filePath(pid + QStringLiteral("/exe")));
+    }
+    void end(const QString& pid) { QDir(root.filePath(pid)).removeRecursively(); }
+    // A new process under an id that was in use: a new folder (made before
+    // the old one goes, so it cannot reuse the old folder's inode).
+    void reuse(const QString& pid, const QString& target) {
+        addExe(QStringLiteral("new"), target);
+        end(pid);
+        QDir(root.path()).rename(QStringLiteral("new"), pid);
+    }
+
 private:
     void addExe(const QString& pid, const QString& target) {
         QDir(root.path()).mkdir(pid);
@@ -38,6 +52,7 @@ class ProcessListTest : public QObject {
 private slots:
     void runningProgram_data();
     void runningProgram();
+    void followsProcessesAcrossLooks();
     void missingRootIsIncomplete();
     void findsThisTestOnTheRealSystem();
 };
@@ -61,6 +76,32 @@ void ProcessListTest::runningProgram() {
     const ProcessSnapshot snapshot = ProcProcessList(proc.path()).snapshot();
     QVERIFY(snapshot.complete);
     QCOMPARE(snapshotHoldsProgram(snapshot, name), running);
+}
+
+void ProcessListTest::followsProcessesAcrossLooks() {
+    FakeProcRoot proc;
+    ProcProcessList processes(proc.path());
+    const auto running = [&processes](const QStringList& names) {
+        const ProcessSnapshot snapshot = processes.snapshot();
+        QStringList found;
+        for (const QString& name : names) {
+            if (snapshotHoldsProgram(snapshot, name))
+                found.append(name);
+        }
+        return found;
+    };
+    const QStringList watched{"notepad.exe", "sh", "firefox", "calc"};
+
+    QCOMPARE(running(watched), QStringList{"notepad.exe"});
+    proc.exec(QStringLiteral("101"), QStringLiteral("/bin/sh"));
+    QCOMPARE(running(watched), QStringList{"sh"});
+    proc.exec(QStringLiteral("101"), QStringLiteral("/usr/lib/firefox/firefox"));
+    QCOMPARE(running(watched), QStringList{"firefox"});
+    QCOMPARE(running(watched), QStringList{"firefox"});
+    proc.reuse(QStringLiteral("101"), QStringLiteral("/usr/bin/calc"));
+    QCOMPARE(running(watched), QStringList{"calc"});
+    proc.end(QStringLiteral("101"));
+    QCOMPARE(running(watched), QStringList());
 }
 
 void ProcessListTest::missingRootIsIncomplete() {

@@ -1,0 +1,60 @@
+// The look at the running programs that a tick takes while program-start
+// entries are armed: 500 processes in a folder laid out like /proc, the first
+// look (every process read) and the steady state (nothing new since the last
+// look), the real /proc alongside.
+#include "platform/process_list.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int processCount = 500;
+
+const QString& fakeProcRoot() {
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QDir root(folder.path());
+        for (int pid = 1000; pid < 1000 + processCount; ++pid) {
+            const QString name = QString::number(pid);
+            root.mkdir(name);
+            QFile::link(QStringLiteral("/usr/bin/program-%1").arg(pid),
+                        root.filePath(name + QStringLiteral("/exe")));
+        }
+        return folder.path();
+    }();
+    return path;
+}
+
+void BM_FirstLook(benchmark::State& state) {
+    for (auto _ : state) {
+        const ProcProcessList processes(fakeProcRoot());
+        benchmark::DoNotOptimize(processes.snapshot());
+    }
+}
+BENCHMARK(BM_FirstLook)->Unit(benchmark::kMicrosecond);
+
+void BM_LookWithNothingNew(benchmark::State& state) {
+    const ProcProcessList processes(fakeProcRoot());
+    processes.snapshot();
+    processes.snapshot();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(processes.snapshot());
+}
+BENCHMARK(BM_LookWithNothingNew)->Unit(benchmark::kMicrosecond);
+
+void BM_LookAtRealProc(benchmark::State& state) {
+    const ProcProcessList processes;
+    processes.snapshot();
+    processes.snapshot();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(processes.snapshot());
+}
+BENCHMARK(BM_LookAtRealProc)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
