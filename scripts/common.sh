@@ -9,7 +9,7 @@ VOMBREL_CHECK_PACKAGES=(clang-format git)
 VOMBREL_DISPLAY_PACKAGES=(xvfb openbox tint2 x11-utils)
 # The end-to-end tests on top of that.
 VOMBREL_E2E_PACKAGES=(xvfb openbox tint2 x11-utils xdotool imagemagick faketime hsetroot
-    xcompmgr xterm)
+    xcompmgr xterm x11-xserver-utils)
 
 VOMBREL_BUILD_DIR=${VOMBREL_BUILD_DIR:-build}
 

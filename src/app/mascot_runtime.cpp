@@ -11,8 +11,10 @@
 #include "platform/platform_services.h"
 #include "platform/trace.h"
 #include "platform/window_hints.h"
+#include "settings/message_dialog.h"
 #include "settings/options_window.h"
 #include "settings/settings_file.h"
+#include "settings/stage_corner.h"
 #include "store/event_database.h"
 
 #include <QFileInfo>
@@ -28,12 +30,12 @@ constexpr QSize stageSize(400, 300);
 
 } // namespace
 
-MainWindowStageHost::MainWindowStageHost(TMain& mainWindow)
-    : window(mainWindow) {}
+MainWindowStageHost::MainWindowStageHost(TMain& mainWindow, const ScreenInfo& screens)
+    : window(mainWindow)
+    , screenInfo(screens) {}
 
-QRect MainWindowStageHost::workArea() const {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(QPoint(0, 0), stageSize);
+QList<ScreenArea> MainWindowStageHost::screens() const {
+    return screenInfo.screens();
 }
 
 QSize MainWindowStageHost::windowSize() const {
@@ -69,7 +71,7 @@ MascotRuntime::MascotRuntime(TMain& mainWindow, PlatformServices& platformServic
     , window(mainWindow)
     , services(platformServices)
     , clock(runtimeClock)
-    , host(mainWindow)
+    , host(mainWindow, *platformServices.screen)
     , engine(
           runtimeClock, queue, engineState, tables,
           ReminderEngine::Steps{
@@ -112,6 +114,8 @@ MascotRuntime::MascotRuntime(TMain& mainWindow, PlatformServices& platformServic
             player->setGeometry(window.rect());
         if (stage && startup.corner)
             stage->placeStage(*startup.corner);
+        if (stage && startup.customPlace)
+            stage->placeStageAt(*startup.customPlace);
     };
     hooks.applyEngineState = [this](const StartupState& startup) {
         engineState.randomEnabled = startup.randomAnimation;
@@ -164,13 +168,7 @@ MascotRuntime::MascotRuntime(TMain& mainWindow, PlatformServices& platformServic
             player->Stop();
     };
 
-    // The stage follows the work area when panels come, go or resize.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        connect(screen, &QScreen::availableGeometryChanged, this, [this] {
-            if (stage)
-                stage->placeStage(stage->corner());
-        });
-    }
+    followScreens();
 }
 
 MascotRuntime::~MascotRuntime() = default;
@@ -179,12 +177,51 @@ QString MascotRuntime::settingsPath() const {
     return dataFolder + QLatin1StringView(settingsFileName);
 }
 
+void MascotRuntime::followScreens() {
+    // The stage moves along when screens come, go or change size, when
+    // another screen becomes the primary one, and when panels change a work
+    // area. Qt may still be settling its list of screens when it tells of a
+    // change, so the stage is placed once that signal has been handled.
+    auto placeAgain = [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (stage)
+                stage->placeAgain();
+        });
+    };
+    auto watch = [this, placeAgain](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, placeAgain);
+        connect(screen, &QScreen::availableGeometryChanged, this, placeAgain);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watch(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [watch, placeAgain](QScreen* screen) {
+        watch(screen);
+        placeAgain();
+    });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, placeAgain);
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, placeAgain);
+}
+
+void MascotRuntime::keepDraggedPlace() {
+    stage->placeStageAt(window.pos());
+    const std::optional<QPoint> place = stage->customPlace();
+    if (!place)
+        return;
+    try {
+        writeCustomStagePlace(SettingsFile(settingsPath()), *place);
+    } catch (const IniWriteError&) {
+        showErrorMessage(QStringLiteral("SettingsSave"),
+                         QStringLiteral("Nem sikerült kimenteni a beállításokat!"), settingsPath());
+    }
+}
+
 void MascotRuntime::createMoviePlayer() {
     programFolder = currentProgramFolder();
     player = new LottiePlayer(pristineMoviePath(programFolder), &window);
     player->setGeometry(window.rect());
     connect(player, &LottiePlayer::contextMenuRequested, &window,
             [this](const QPoint& position) { window.pmMain->popup(position); });
+    connect(player, &LottiePlayer::movedByUser, this, &MascotRuntime::keepDraggedPlace);
     stage = std::make_unique<MascotStage>(*player, queue, host);
     player->setOnFSCommand([this](const QString& command, const QString& args) {
         stage->sfFlashFSCommand(command, args);

@@ -23,8 +23,8 @@ struct StartupState;
 // The main window as the stage's window: the mascot plays in it.
 class MainWindowStageHost final : public StageHost {
 public:
-    explicit MainWindowStageHost(TMain& window);
-    QRect workArea() const override;
+    MainWindowStageHost(TMain& window, const ScreenInfo& screens);
+    QList<ScreenArea> screens() const override;
     QSize windowSize() const override;
     void moveWindow(const QPoint& topLeft) override;
     void showWindow() override;
@@ -33,6 +33,7 @@ public:
 
 private:
     TMain& window;
+    const ScreenInfo& screenInfo;
 };
 
 // Everything the running program plays and keeps: the message queue, the
@@ -47,6 +48,8 @@ public:
 
 private:
     void createMoviePlayer();
+    void followScreens();
+    void keepDraggedPlace();
     void loadAnimationFiles(const StartupState& startup, const QString& descriptorFile,
                             const QString& movieFile);
     void showMovie(const QString& path);

@@ -45,6 +45,7 @@ void loadSettings(StartupState& state, const StartupEnvironment& environment,
     state.corner = stageCornerFromSetting(
         settings.readInteger(QStringLiteral("POSITION"), QStringLiteral("Position"),
                              stageCornerSetting(defaultStageCorner)));
+    state.customPlace = readCustomStagePlace(settings);
     call(hooks.placeStage, state);
 
     QString name = settings.readText(order, QStringLiteral("Name"));

@@ -20,6 +20,8 @@ struct StartupState {
     // POSITION/Position: the mascot's corner; none for a stored number that
     // names no corner, which leaves the stage where it is.
     std::optional<StageCorner> corner = defaultStageCorner;
+    // POSITION/Custom, Left, Top: where the user dragged the mascot, if anywhere.
+    std::optional<QPoint> customPlace;
     bool randomAnimation = true;
     bool halfRandomAnimation = false;
     bool birthdayMessage = true;
@@ -52,7 +54,8 @@ struct StartupHooks {
     // Load the descriptor (data folder + EVENTS/FileName, default
     // "Plimbo.red") and the movie (ANIMATION/FileName, "Plimbo.swf").
     std::function<void(const StartupState& state, const SettingsFile& settings)> loadAnimationFiles;
-    // Set the stage to 400 x 300 and place it in the corner state.corner.
+    // Set the stage to 400 x 300 and place it in the corner state.corner, or
+    // at state.customPlace when that lies on a screen.
     std::function<void(const StartupState& state)> placeStage;
     // Take the flags, the user name and the birthday into the engine.
     std::function<void(const StartupState& state)> applyEngineState;

@@ -3,6 +3,7 @@
 #include "mascot/window_shape.h"
 #include "platform/trace.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
@@ -149,6 +150,7 @@ void LottiePlayer::play(const QString& animationNumber) {
     }
     heldMessage = std::exchange(holdEnd, false);
     bubble_.setCanvasSize(size());
+    bubble_.setDevicePixelRatio(devicePixelRatioF());
     bubble_.setText(std::exchange(message, QString()));
     checkCompositing();
     phase_ = Phase::Playing;
@@ -229,21 +231,33 @@ void LottiePlayer::frameTick() {
 }
 
 void LottiePlayer::showFrame(int index) {
-    if (!animation || !marker || size().isEmpty())
+    if (!renderFrame(index))
         return;
-    // A hidden widget gets its resize event only when it is shown.
-    if (frameImage.size() != size())
-        frameImage = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    if (masked)
+        frameRegion = opaqueRegion(frameImage);
+    updateMask();
+    update();
+}
+
+bool LottiePlayer::renderFrame(int index) {
+    if (!animation || !marker || size().isEmpty())
+        return false;
+    // The movie is rendered at the screen's own pixel density rather than
+    // scaled up from the window's device-independent size. A hidden widget
+    // gets its resize event only when it is shown.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (frameImage.size() != pixels || !qFuzzyCompare(frameImage.devicePixelRatio(), ratio)) {
+        frameImage = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        frameImage.setDevicePixelRatio(ratio);
+    }
     // rlottie clears the surface itself before it draws.
     rlottie::Surface surface(
         reinterpret_cast<uint32_t*>(frameImage.bits()), static_cast<size_t>(frameImage.width()),
         static_cast<size_t>(frameImage.height()), static_cast<size_t>(frameImage.bytesPerLine()));
     animation->renderSync(static_cast<size_t>(marker->startFrame + index), surface);
     shownFrame = index;
-    if (masked)
-        frameRegion = opaqueRegion(frameImage);
-    updateMask();
-    update();
+    return true;
 }
 
 void LottiePlayer::clearFrame() {
@@ -304,11 +318,16 @@ void LottiePlayer::updateMask() {
 bool LottiePlayer::hits(const QPoint& point) const {
     if (bubble_.contains(point))
         return true;
-    return shownFrame >= 0 && frameImage.valid(point) &&
-           qAlpha(frameImage.pixel(point)) >= opaqueAlpha;
+    return shownFrame >= 0 && isOpaqueAt(frameImage, point);
 }
 
 void LottiePlayer::paintEvent(QPaintEvent*) {
+    // A window moved to a screen of another pixel density draws its frame
+    // and bubble again at that density.
+    const qreal ratio = devicePixelRatioF();
+    if (shownFrame >= 0 && !qFuzzyCompare(frameImage.devicePixelRatio(), ratio))
+        renderFrame(shownFrame);
+    bubble_.setDevicePixelRatio(ratio);
     QPainter painter(this);
     if (shownFrame >= 0)
         painter.drawImage(0, 0, frameImage);
@@ -324,10 +343,41 @@ void LottiePlayer::mousePressEvent(QMouseEvent* event) {
     }
     if (event->button() == Qt::RightButton) {
         emit contextMenuRequested(event->globalPosition().toPoint());
-    } else if (event->button() == Qt::LeftButton && phase_ == Phase::Holding) {
-        finish();
+    } else if (event->button() == Qt::LeftButton) {
+        pressedAt = event->globalPosition().toPoint();
+        windowAtPress = window()->pos();
+        dragging = false;
     }
     event->accept();
+}
+
+void LottiePlayer::mouseMoveEvent(QMouseEvent* event) {
+    if (!pressedAt || !(event->buttons() & Qt::LeftButton)) {
+        event->ignore();
+        return;
+    }
+    const QPoint moved = event->globalPosition().toPoint() - *pressedAt;
+    if (dragging || moved.manhattanLength() >= QApplication::startDragDistance()) {
+        dragging = true;
+        window()->move(windowAtPress + moved);
+    }
+    event->accept();
+}
+
+void LottiePlayer::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !pressedAt) {
+        event->ignore();
+        return;
+    }
+    pressedAt.reset();
+    event->accept();
+    if (std::exchange(dragging, false)) {
+        emit movedByUser();
+        return;
+    }
+    // Only a click without movement releases a held message.
+    if (phase_ == Phase::Holding)
+        finish();
 }
 
 void LottiePlayer::wheelEvent(QWheelEvent* event) {

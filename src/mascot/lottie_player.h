@@ -26,9 +26,14 @@ class Animation;
 // bubble. Then, with "_root.holdEnd" "1", the last pose and the bubble stay
 // (the marker "hold", when the document has one, loops meanwhile) until the
 // user left-clicks the figure or the bubble; with "0" they stay for a
-// reading time that grows with the text. Then "animend" is raised. Each
+// reading time that grows with the text. Then "animend" is raised. A
+// click (press and release without moving) releases a held message; the
+// left button held down and moved drags the window instead. Each
 // "_root.anim" uses up the message: the next animation shows no bubble and
 // does not hold unless the two variables are set again.
+//
+// Frames and the bubble are drawn at the device pixel ratio of the screen
+// the window is on, so they are as sharp as the screen allows.
 //
 // The widget renders only while something moves and it is visible; a
 // hidden or idle player costs nothing. It draws with real transparency; its
@@ -66,9 +71,10 @@ public:
     bool isRendering() const { return frameTimer.isActive(); }
     bool isMasked() const { return masked; }
     const SpeechBubble& bubble() const { return bubble_; }
-    // The current frame as it is on screen (without the bubble).
+    // The current frame as it is on screen (without the bubble), at the
+    // screen's device pixel ratio.
     const QImage& frame() const { return frameImage; }
-    // Whether point hits the figure or the bubble.
+    // Whether point (device-independent) hits the figure or the bubble.
     bool hits(const QPoint& point) const;
 
     // The reading time of a message of so many characters (default
@@ -80,11 +86,15 @@ public:
 signals:
     // A right click on the figure or the bubble: the menu belongs there.
     void contextMenuRequested(const QPoint& globalPos);
+    // The user has dragged the window to another place with the left button.
+    void movedByUser();
 
 protected:
     void setPlayerProperty(const QString& name, const QString& value) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -101,6 +111,7 @@ private:
     void frameTick();
     int frameIndexNow() const;
     void showFrame(int index);
+    bool renderFrame(int index);
     void clearFrame();
     void updateFrameTimer();
     bool hostIsTranslucent() const;
@@ -126,6 +137,12 @@ private:
     QImage frameImage;
     QRegion frameRegion;
     SpeechBubble bubble_;
+
+    // A left press on the figure or the bubble: where it was, and where the
+    // window was then; dragging once it has moved far enough.
+    std::optional<QPoint> pressedAt;
+    QPoint windowAtPress;
+    bool dragging = false;
 
     std::function<int(int)> readingTime;
     std::function<bool()> compositingProbe;

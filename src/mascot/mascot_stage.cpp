@@ -3,6 +3,8 @@
 #include "engine/message_queue.h"
 #include "mascot/movie_player.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int nameDayCategory = 4;
@@ -28,6 +30,29 @@ QPoint stageTopLeft(StageCorner corner, const QRect& workArea, const QSize& wind
     return QPoint(right, bottom);
 }
 
+std::optional<QPoint> keptOnScreen(const QPoint& topLeft, const QSize& windowSize,
+                                   const QList<ScreenArea>& screens) {
+    const QRect window(topLeft, windowSize);
+    const ScreenArea* best = nullptr;
+    qint64 bestOverlap = 0;
+    for (const ScreenArea& screen : screens) {
+        const QRect overlap = screen.geometry.intersected(window);
+        const qint64 area = qint64(overlap.width()) * overlap.height();
+        if (area > bestOverlap) {
+            best = &screen;
+            bestOverlap = area;
+        }
+    }
+    if (!best)
+        return std::nullopt;
+    const QRect& work = best->workArea;
+    auto keep = [](int start, int length, int areaStart, int areaLength) {
+        return std::max(areaStart, std::min(start, areaStart + areaLength - length));
+    };
+    return QPoint(keep(topLeft.x(), windowSize.width(), work.left(), work.width()),
+                  keep(topLeft.y(), windowSize.height(), work.top(), work.height()));
+}
+
 int animationForCategory(int queuedAnimation, int category) {
     if (category == nameDayCategory)
         return nameDayAnimation;
@@ -43,7 +68,24 @@ MascotStage::MascotStage(MoviePlayer& moviePlayer, MessageQueue& messageQueue, S
 
 void MascotStage::placeStage(StageCorner corner) {
     stageCorner = corner;
-    host.moveWindow(stageTopLeft(corner, host.workArea(), host.windowSize()));
+    custom.reset();
+    placeAgain();
+}
+
+void MascotStage::placeStageAt(const QPoint& topLeft) {
+    custom = keptOnScreen(topLeft, host.windowSize(), host.screens()).value_or(topLeft);
+    placeAgain();
+}
+
+void MascotStage::placeAgain() {
+    const QList<ScreenArea> screens = host.screens();
+    if (screens.isEmpty())
+        return;
+    const QSize size = host.windowSize();
+    std::optional<QPoint> place;
+    if (custom)
+        place = keptOnScreen(*custom, size, screens);
+    host.moveWindow(place ? *place : stageTopLeft(stageCorner, screens.first().workArea, size));
 }
 
 void MascotStage::preparePlayer() {
@@ -61,7 +103,7 @@ void MascotStage::showNextMessage() {
     const int chosen = animationForCategory(message.Animation, message.Category);
     isHideable = chosen != reminderAnimation && chosen != nameDayAnimation &&
                  chosen != birthdayReminderAnimation;
-    placeStage(stageCorner);
+    placeAgain();
     preparePlayer();
     isPlaying = true;
     animation = chosen;
@@ -92,5 +134,5 @@ void MascotStage::resetAfterMovieLoad() {
     player.SetVariable(QStringLiteral("_root.mess"), QString());
     player.SetVariable(QStringLiteral("_root.holdEnd"), QStringLiteral("0"));
     player.SetVariable(QStringLiteral("_root.anim"), QString::number(closingAnimation));
-    placeStage(stageCorner);
+    placeAgain();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/screen_info.h"
 #include "settings/stage_corner.h"
 
 #include <QPoint>
@@ -17,7 +18,8 @@ class MoviePlayer;
 class StageHost {
 public:
     virtual ~StageHost() = default;
-    virtual QRect workArea() const = 0;
+    // The screens of the desktop, the primary screen first.
+    virtual QList<ScreenArea> screens() const = 0;
     virtual QSize windowSize() const = 0;
     virtual void moveWindow(const QPoint& topLeft) = 0;
     virtual void showWindow() = 0;
@@ -35,6 +37,12 @@ inline constexpr int birthdayReminderAnimation = 72;
 // The top left corner of the stage window in a corner of the work area.
 QPoint stageTopLeft(StageCorner corner, const QRect& workArea, const QSize& windowSize);
 
+// Where a stage window put at topLeft is kept: wholly inside the work area
+// of the screen it overlaps most (its top left corner first when the work
+// area is smaller than the window). Nothing when it overlaps no screen.
+std::optional<QPoint> keptOnScreen(const QPoint& topLeft, const QSize& windowSize,
+                                   const QList<ScreenArea>& screens);
+
 // The animation actually played for a message: name days and birthdays have
 // their own, whatever was queued.
 int animationForCategory(int queuedAnimation, int category);
@@ -49,9 +57,18 @@ public:
     bool hideable() const { return isHideable; }
     int currentAnimation() const { return animation; }
     StageCorner corner() const { return stageCorner; }
+    // The place of the user's own (the window's top left corner), if any.
+    std::optional<QPoint> customPlace() const { return custom; }
 
-    // Place stage: moves the window to a corner.
+    // Place stage: moves the window to a corner of the primary screen's
+    // work area; a place of the user's own is given up.
     void placeStage(StageCorner corner);
+    // Moves the window to a place of the user's own, kept on the screen it
+    // overlaps most. While that place lies on no screen (a monitor was
+    // removed) the window plays in the corner instead.
+    void placeStageAt(const QPoint& topLeft);
+    // Moves the window where it belongs now, after the screens changed.
+    void placeAgain();
     // Sets the player's presentation properties.
     void preparePlayer();
     // Plays the oldest queued message unless something plays or a full-screen
@@ -71,4 +88,5 @@ private:
     bool isHideable = true;
     int animation = closingAnimation;
     StageCorner stageCorner = defaultStageCorner;
+    std::optional<QPoint> custom;
 };

@@ -109,6 +109,16 @@ void SpeechBubble::setCanvasSize(const QSize& size) {
     layOut();
 }
 
+void SpeechBubble::setDevicePixelRatio(qreal devicePixelRatio) {
+    if (devicePixelRatio <= 0 || qFuzzyCompare(devicePixelRatio, ratio))
+        return;
+    ratio = devicePixelRatio;
+    if (image_.isNull())
+        return;
+    render();
+    region_ = opaqueRegion(image_).translated(bounds.topLeft());
+}
+
 void SpeechBubble::setText(const QString& text) {
     markup = text;
     layOut();
@@ -215,7 +225,8 @@ void SpeechBubble::placeTail() {
 }
 
 void SpeechBubble::render() {
-    image_ = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    image_ = QImage((QSizeF(bounds.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image_.setDevicePixelRatio(ratio);
     image_.fill(Qt::transparent);
     QPainter painter(&image_);
     painter.setRenderHint(QPainter::Antialiasing);

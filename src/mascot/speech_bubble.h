@@ -41,6 +41,10 @@ public:
     SpeechBubble& operator=(const SpeechBubble&) = delete;
 
     void setCanvasSize(const QSize& size);
+    // The device pixel ratio the bubble is drawn at, so that it is as sharp
+    // as the screen allows; the layout stays in device-independent pixels.
+    void setDevicePixelRatio(qreal ratio);
+    qreal devicePixelRatio() const { return ratio; }
     // Lays out the message given in the message markup; an empty or blank
     // text removes the bubble.
     void setText(const QString& markup);
@@ -76,6 +80,7 @@ private:
     void render();
 
     QSize canvas{400, 300};
+    qreal ratio = 1;
     QString markup;
     std::unique_ptr<QTextDocument> document;
     QFont font;

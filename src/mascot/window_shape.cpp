@@ -4,10 +4,12 @@
 #include <QGuiApplication>
 #include <QList>
 #include <QRect>
+#include <QSizeF>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -15,16 +17,23 @@ namespace {
 
 using Spans = QList<QPair<int, int>>; // [begin, end) of opaque runs in one row
 
-void opaqueSpans(const QImage& image, int y, Spans& spans) {
+// The image pixel that stands for a device-independent pixel: its centre,
+// so an image rendered at a device pixel ratio above 1 gives the same shape
+// as one rendered at 1.
+int sampleIndex(int logical, qreal ratio, int limit) {
+    return std::min(static_cast<int>((logical + 0.5) * ratio), limit - 1);
+}
+
+void opaqueSpans(const QImage& image, const QList<int>& columns, int y, Spans& spans) {
     spans.clear();
     const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    const int width = image.width();
+    const auto width = static_cast<int>(columns.size());
     int x = 0;
     while (x < width) {
-        while (x < width && qAlpha(row[x]) < opaqueAlpha)
+        while (x < width && qAlpha(row[columns[x]]) < opaqueAlpha)
             ++x;
         const int begin = x;
-        while (x < width && qAlpha(row[x]) >= opaqueAlpha)
+        while (x < width && qAlpha(row[columns[x]]) >= opaqueAlpha)
             ++x;
         if (x > begin)
             spans.append({begin, x});
@@ -49,6 +58,11 @@ QRegion opaqueRegion(const QImage& image) {
     // Rows with the same runs form one band; the rectangles come out sorted
     // and banded as QRegion::setRects requires, which is much cheaper than
     // uniting rectangles one by one.
+    const qreal ratio = image.devicePixelRatio();
+    const QSize logical = (QSizeF(image.size()) / ratio).toSize();
+    QList<int> columns(logical.width());
+    for (int x = 0; x < logical.width(); ++x)
+        columns[x] = sampleIndex(x, ratio, image.width());
     QList<QRect> rects;
     Spans band;
     Spans row;
@@ -57,18 +71,27 @@ QRegion opaqueRegion(const QImage& image) {
         for (const auto& [begin, end] : band)
             rects.append(QRect(begin, bandTop, end - begin, bottom - bandTop));
     };
-    for (int y = 0; y < image.height(); ++y) {
-        opaqueSpans(image, y, row);
+    for (int y = 0; y < logical.height(); ++y) {
+        opaqueSpans(image, columns, sampleIndex(y, ratio, image.height()), row);
         if (row != band) {
             closeBand(y);
             band.swap(row);
             bandTop = y;
         }
     }
-    closeBand(image.height());
+    closeBand(logical.height());
     QRegion region;
     region.setRects(rects.constData(), static_cast<int>(rects.size()));
     return region;
+}
+
+bool isOpaqueAt(const QImage& image, const QPoint& point) {
+    const qreal ratio = image.devicePixelRatio();
+    if (point.x() < 0 || point.y() < 0 || image.isNull())
+        return false;
+    const QPoint pixel(static_cast<int>((point.x() + 0.5) * ratio),
+                       static_cast<int>((point.y() + 0.5) * ratio));
+    return image.valid(pixel) && qAlpha(image.pixel(pixel)) >= opaqueAlpha;
 }
 
 bool compositingManagerRunning() {

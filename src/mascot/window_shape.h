@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QRegion>
 
 // Pixels at least this opaque belong to the visible shape of the stage:
@@ -9,8 +10,12 @@
 constexpr int opaqueAlpha = 128;
 
 // The region of image's pixels whose alpha is at least opaqueAlpha, in
-// image coordinates. image must be Format_ARGB32_Premultiplied or Format_ARGB32.
+// device-independent pixels: an image with a device pixel ratio above 1 is
+// sampled at the centre of each such pixel. image must be
+// Format_ARGB32_Premultiplied or Format_ARGB32.
 QRegion opaqueRegion(const QImage& image);
+// Whether image is opaque enough at point, given in device-independent pixels.
+bool isOpaqueAt(const QImage& image, const QPoint& point);
 
 // Whether a compositing manager runs on the display (on X11: the selection
 // _NET_WM_CM_S<screen> has an owner). Only then can a window be translucent;

@@ -12,7 +12,7 @@ PlatformServices makeLinuxPlatformServices(const QString& programFolder,
         std::make_unique<IniRegistryStore>(machineRegistryPath(programFolder));
     services.autostart =
         std::make_unique<XdgAutostartEntry>(xdgAutostartPath(configHome, home), programPath);
-    services.screen = std::make_unique<PrimaryScreenInfo>();
+    services.screen = std::make_unique<DesktopScreenInfo>();
     services.opener = std::make_unique<QtDesktopOpener>();
     return services;
 }

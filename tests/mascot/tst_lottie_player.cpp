@@ -4,10 +4,12 @@
 #include "platform/trace.h"
 #include "settings/message_dialog.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -273,6 +275,48 @@ private slots:
         QCOMPARE(fixture.commands, QStringList{animEnd});
         QCOMPARE(fixture.player.phase(), LottiePlayer::Phase::Idle);
         QVERIFY(!fixture.player.isRendering());
+    }
+
+    void onlyAClickReleasesAHeldMessage_data() {
+        QTest::addColumn<QPoint>("movedBy");
+        QTest::addColumn<bool>("released");
+        QTest::newRow("a click") << QPoint(0, 0) << true;
+        QTest::newRow("a twitch below the drag distance") << QPoint(1, 1) << true;
+        QTest::newRow("a drag") << QPoint(40, -25) << false;
+    }
+
+    void onlyAClickReleasesAHeldMessage() {
+        QFETCH(QPoint, movedBy);
+        QFETCH(bool, released);
+        PlayerFixture fixture;
+        fixture.sendMessage(QStringLiteral("Fontos!"), QStringLiteral("1"), QStringLiteral("70"));
+        QTRY_COMPARE(fixture.player.phase(), LottiePlayer::Phase::Holding);
+        QSignalSpy moved(&fixture.player, &LottiePlayer::movedByUser);
+        const QPoint windowBefore = fixture.player.pos();
+        const QPoint press = fixture.player.bubble().boxRect().center();
+        const QPoint globalPress = fixture.player.mapToGlobal(press);
+
+        QTest::mousePress(&fixture.player, Qt::LeftButton, {}, press);
+        // The pointer moves in two steps, the window following it.
+        for (const QPoint& step : {movedBy / 2, movedBy}) {
+            const QPoint global = globalPress + step;
+            QMouseEvent move(QEvent::MouseMove, fixture.player.mapFromGlobal(global), global,
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&fixture.player, &move);
+        }
+        QTest::mouseRelease(&fixture.player, Qt::LeftButton, {},
+                            fixture.player.mapFromGlobal(globalPress + movedBy));
+
+        QCOMPARE(fixture.commands, released ? QStringList{animEnd} : QStringList());
+        QCOMPARE(moved.size(), released ? 0 : 1);
+        QCOMPARE(fixture.player.pos(), released ? windowBefore : windowBefore + movedBy);
+        if (!released) {
+            // Held still: the next click releases it.
+            QCOMPARE(fixture.player.phase(), LottiePlayer::Phase::Holding);
+            QTest::mouseClick(&fixture.player, Qt::LeftButton, {},
+                              fixture.player.bubble().boxRect().center());
+            QCOMPARE(fixture.commands, QStringList{animEnd});
+        }
     }
 
     void eachAnimationUsesUpTheMessage() {

@@ -6,15 +6,22 @@
 
 namespace {
 
+// Two monitors side by side as a desk has them: the primary 1280 x 800 one
+// on the left with a 30-pixel panel, a 1024 x 768 one on the right with a
+// panel of its own.
+const ScreenArea deskLeft{QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 770)};
+const ScreenArea deskRight{QRect(1280, 0, 1024, 768), QRect(1280, 0, 1024, 738)};
+
 class FakeStageHost final : public StageHost {
 public:
-    QRect area = QRect(0, 0, 1280, 994);
+    // A 1280 x 1024 screen with a 30-pixel bottom panel.
+    QList<ScreenArea> areas{{QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 994)}};
     QPoint topLeft = QPoint(-2000, 0);
     bool visible = false;
     bool fullScreenInFront = false;
     int hides = 0;
 
-    QRect workArea() const override { return area; }
+    QList<ScreenArea> screens() const override { return areas; }
     QSize windowSize() const override { return QSize(400, 300); }
     void moveWindow(const QPoint& point) override { topLeft = point; }
     void showWindow() override { visible = true; }
@@ -45,22 +52,86 @@ class MascotStageTest : public QObject {
 
 private slots:
     void placement_data() {
+        QTest::addColumn<QList<ScreenArea>>("screens");
         QTest::addColumn<StageCorner>("corner");
         QTest::addColumn<QPoint>("expected");
 
-        QTest::newRow("top left") << StageCorner::TopLeft << QPoint(0, 0);
-        QTest::newRow("top right") << StageCorner::TopRight << QPoint(880, 0);
-        QTest::newRow("bottom left") << StageCorner::BottomLeft << QPoint(0, 694);
-        QTest::newRow("bottom right") << StageCorner::BottomRight << QPoint(880, 694);
+        const QList<ScreenArea> single{{QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 994)}};
+        QTest::newRow("top left") << single << StageCorner::TopLeft << QPoint(0, 0);
+        QTest::newRow("top right") << single << StageCorner::TopRight << QPoint(880, 0);
+        QTest::newRow("bottom left") << single << StageCorner::BottomLeft << QPoint(0, 694);
+        QTest::newRow("bottom right") << single << StageCorner::BottomRight << QPoint(880, 694);
+        QTest::newRow("primary of two, bottom right")
+            << QList<ScreenArea>{deskLeft, deskRight} << StageCorner::BottomRight
+            << QPoint(880, 470);
+        QTest::newRow("primary on the right, bottom right")
+            << QList<ScreenArea>{deskRight, deskLeft} << StageCorner::BottomRight
+            << QPoint(1904, 438);
+        QTest::newRow("primary on the right, top left")
+            << QList<ScreenArea>{deskRight, deskLeft} << StageCorner::TopLeft << QPoint(1280, 0);
     }
 
     void placement() {
+        QFETCH(QList<ScreenArea>, screens);
         QFETCH(StageCorner, corner);
         QFETCH(QPoint, expected);
-        StageFixture fixture; // a 1280 x 1024 screen with a 30-pixel bottom panel
+        StageFixture fixture;
+        fixture.host.areas = screens;
         fixture.stage.placeStage(corner);
         QCOMPARE(fixture.host.topLeft, expected);
         QCOMPARE(fixture.stage.corner(), corner);
+    }
+
+    void placeOfTheUsersOwn_data() {
+        QTest::addColumn<QPoint>("dropped");
+        QTest::addColumn<QPoint>("kept"); // (-1, -1): on no screen
+
+        QTest::newRow("inside the primary") << QPoint(300, 200) << QPoint(300, 200);
+        QTest::newRow("inside the second screen") << QPoint(1500, 100) << QPoint(1500, 100);
+        QTest::newRow("over the panel") << QPoint(300, 600) << QPoint(300, 470);
+        QTest::newRow("across both, mostly left") << QPoint(1000, 100) << QPoint(880, 100);
+        QTest::newRow("across both, mostly right") << QPoint(1100, 100) << QPoint(1280, 100);
+        QTest::newRow("in the gap below the shorter screen")
+            << QPoint(1500, 600) << QPoint(1500, 438);
+        QTest::newRow("off the desktop's right edge") << QPoint(2200, -50) << QPoint(1904, 0);
+        QTest::newRow("on no screen") << QPoint(2400, 100) << QPoint(-1, -1);
+        QTest::newRow("below every screen") << QPoint(1500, 800) << QPoint(-1, -1);
+    }
+
+    void placeOfTheUsersOwn() {
+        QFETCH(QPoint, dropped);
+        QFETCH(QPoint, kept);
+        const std::optional<QPoint> place =
+            keptOnScreen(dropped, QSize(400, 300), {deskLeft, deskRight});
+        QCOMPARE(place.value_or(QPoint(-1, -1)), kept);
+    }
+
+    void placeOfTheUsersOwnFollowsTheScreens() {
+        StageFixture fixture;
+        fixture.host.areas = {deskLeft, deskRight};
+        fixture.stage.placeStage(StageCorner::TopLeft);
+        fixture.stage.placeStageAt(QPoint(1500, 600));
+        QCOMPARE(fixture.host.topLeft, QPoint(1500, 438));
+        QCOMPARE(fixture.stage.customPlace().value_or(QPoint()), QPoint(1500, 438));
+
+        // The monitor holding it goes: the corner serves, also for the next message.
+        fixture.host.areas = {deskLeft};
+        fixture.stage.placeAgain();
+        QCOMPARE(fixture.host.topLeft, QPoint(0, 0));
+        fixture.queue.queueMessage(QStringLiteral("Szia!"), 21, -1, false);
+        fixture.host.topLeft = QPoint(-2000, 0);
+        fixture.stage.showNextMessage();
+        QCOMPARE(fixture.host.topLeft, QPoint(0, 0));
+
+        // It comes back: so does the place.
+        fixture.host.areas = {deskLeft, deskRight};
+        fixture.stage.placeAgain();
+        QCOMPARE(fixture.host.topLeft, QPoint(1500, 438));
+
+        // A corner chosen gives the place up.
+        fixture.stage.placeStage(StageCorner::BottomRight);
+        QVERIFY(!fixture.stage.customPlace());
+        QCOMPARE(fixture.host.topLeft, QPoint(880, 470));
     }
 
     void messagePlaysAndCloses() {

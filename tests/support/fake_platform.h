@@ -74,11 +74,9 @@ public:
 
 class FakeScreenInfo final : public ScreenInfo {
 public:
-    QRect screenGeometry() const override { return screen; }
-    QRect workArea() const override { return work; }
+    QList<ScreenArea> screens() const override { return areas; }
 
-    QRect screen{0, 0, 1024, 768};
-    QRect work{0, 0, 1024, 738};
+    QList<ScreenArea> areas{{QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 738)}};
 };
 
 class FakeDesktopOpener final : public DesktopOpener {

@@ -4,12 +4,13 @@
 
 E2E_SESSION_PIDS=()
 
-# Sets DISPLAY to a fresh Xvfb on the first free display number.
+# Sets DISPLAY to a fresh Xvfb on the first free display number, with a
+# screen of E2E_SCREEN_SIZE (width x height, default 1024x768).
 start_x_session() {
     local number
     for number in $(seq 90 199); do
         [[ -e /tmp/.X${number}-lock || -e /tmp/.X11-unix/X${number} ]] && continue
-        Xvfb ":${number}" -screen 0 1024x768x24 -noreset -nolisten tcp \
+        Xvfb ":${number}" -screen 0 "${E2E_SCREEN_SIZE:-1024x768}x24" -noreset -nolisten tcp \
             >"${E2E_WORK}/xvfb.log" 2>&1 &
         local xvfb_pid=$!
         if wait_until 10 xdpyinfo -display ":${number}"; then
