@@ -8,6 +8,7 @@
 #include "settings/options_rules.h"
 #include "settings/regional_formats.h"
 #include "settings/settings_file.h"
+#include "settings/stage_corner.h"
 #include "settings/window_placement.h"
 
 #include <QCheckBox>
@@ -274,7 +275,15 @@ void TOptions::LoadOptions() {
     const std::optional<StageCorner> corner = stageCornerFromSetting(
         settings.readInteger(QStringLiteral("POSITION"), QStringLiteral("Position"),
                              stageCornerSetting(defaultStageCorner)));
-    if (corner) {
+    if (readCustomStagePlace(settings)) {
+        // While the mascot stands where the user dragged it no corner is
+        // chosen, so confirming leaves it there; choosing one gives it up.
+        for (QRadioButton* radio : {rbLT, rbRT, rbRB, rbLB}) {
+            radio->setAutoExclusive(false);
+            radio->setChecked(false);
+            radio->setAutoExclusive(true);
+        }
+    } else if (corner) {
         switch (*corner) {
         case StageCorner::TopLeft:
             rbLT->setChecked(true);
@@ -545,8 +554,7 @@ void TOptions::SaveOptions() {
 
         const SettingsFile settings(settingsPath());
         if (const std::optional<StageCorner> corner = checkedCorner()) {
-            settings.writeInteger(QStringLiteral("POSITION"), QStringLiteral("Position"),
-                                  stageCornerSetting(*corner));
+            writeStageCorner(settings, *corner);
             if (programHooks.placeStage)
                 programHooks.placeStage(*corner);
         }

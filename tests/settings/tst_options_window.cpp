@@ -1,6 +1,7 @@
 #include "settings/language_file.h"
 #include "settings/options_window.h"
 #include "settings/settings_file.h"
+#include "settings/stage_corner.h"
 #include "support/fake_platform.h"
 #include "support/message_recorder.h"
 
@@ -319,11 +320,13 @@ private slots:
         QTest::addColumn<QString>("checkedAtOpening");
         QTest::addColumn<int>("storedAfterOk");
         QTest::addColumn<int>("placements");
+        QTest::addColumn<bool>("ownPlace"); // the mascot was dragged to a place of its own
 
-        QTest::newRow("outside 0-3 shows none and writes none") << 7 << "" << 7 << 0;
-        QTest::newRow("left-top") << 0 << "rbLT" << 0 << 1;
-        QTest::newRow("left-bottom is 2") << 2 << "rbLB" << 2 << 1;
-        QTest::newRow("right-bottom is 3") << 3 << "rbRB" << 3 << 1;
+        QTest::newRow("outside 0-3 shows none and writes none") << 7 << "" << 7 << 0 << false;
+        QTest::newRow("left-top") << 0 << "rbLT" << 0 << 1 << false;
+        QTest::newRow("left-bottom is 2") << 2 << "rbLB" << 2 << 1 << false;
+        QTest::newRow("right-bottom is 3") << 3 << "rbRB" << 3 << 1 << false;
+        QTest::newRow("a place of its own shows none and stays") << 3 << "" << 3 << 0 << true;
     }
 
     void corner() {
@@ -331,7 +334,10 @@ private slots:
         QFETCH(QString, checkedAtOpening);
         QFETCH(int, storedAfterOk);
         QFETCH(int, placements);
+        QFETCH(bool, ownPlace);
         settings().writeInteger(QStringLiteral("POSITION"), QStringLiteral("Position"), stored);
+        if (ownPlace)
+            writeCustomStagePlace(settings(), QPoint(1480, 370));
         auto dialog = makeDialog();
         QVERIFY(openActive(*dialog));
         QString checked;
@@ -344,15 +350,19 @@ private slots:
         QCOMPARE(settings().readInteger(QStringLiteral("POSITION"), QStringLiteral("Position"), -1),
                  storedAfterOk);
         QCOMPARE(placedCorners.size(), placements);
+        QCOMPARE(readCustomStagePlace(settings()).has_value(), ownPlace);
     }
 
     void choosingCornerMovesStage() {
+        writeCustomStagePlace(settings(), QPoint(1480, 370));
         auto dialog = makeDialog();
         QVERIFY(openActive(*dialog));
         dialog->rbRT->click();
         dialog->bbOkClick();
         QCOMPARE(settings().readInteger(QStringLiteral("POSITION"), QStringLiteral("Position"), -1),
                  1);
+        // The corner takes the place of the user's own.
+        QVERIFY(!readCustomStagePlace(settings()));
         QCOMPARE(placedCorners, QList<StageCorner>{StageCorner::TopRight});
     }
 
