@@ -37,7 +37,6 @@ shots() {
     mkdir -p "${E2E_WORK}/${E2E_CASE}"
     known_user Anna
     write_setting ORDER Greeting 0
-    write_setting ORDER RandomAnimation 0
     write_setting LANGUAGE FileName "${language}"
     start_program
     wait_until 10 has_tray_icon || fail "no tray icon"
