@@ -30,7 +30,8 @@ CommandLineResult parseCommandLine(const QStringList& arguments) {
         const auto flagOnly = [&] { return !inlineValue.has_value(); };
 
         if (name == QLatin1StringView("--data-dir") || name == QLatin1StringView("--export") ||
-            name == QLatin1StringView("--import")) {
+            name == QLatin1StringView("--import") ||
+            name == QLatin1StringView("--check-language")) {
             const std::optional<QString> value = takeValue();
             if (!value)
                 return failure(QStringLiteral("%1 needs a value").arg(name));
@@ -38,6 +39,8 @@ CommandLineResult parseCommandLine(const QStringList& arguments) {
                 options.dataDir = *value;
             else if (name == QLatin1StringView("--export"))
                 options.exportFile = *value;
+            else if (name == QLatin1StringView("--check-language"))
+                options.checkLanguageFile = *value;
             else
                 options.importFile = *value;
         } else if (name == QLatin1StringView("--trace") && flagOnly()) {
@@ -64,6 +67,7 @@ QString usageText(const QString& programName) {
     return QStringLiteral(
                "Usage: %1 [--data-dir DIR] [--trace]\n"
                "       %1 [--data-dir DIR] --list | --export FILE | --import FILE\n"
+               "       %1 --check-language FILE\n"
                "       %1 --version | --help\n"
                "\n"
                "  --data-dir DIR  keep the settings and the event database in DIR\n"
@@ -72,6 +76,9 @@ QString usageText(const QString& programName) {
                "  --list          print the events in date order and exit\n"
                "  --export FILE   write the events to the XML file FILE and exit\n"
                "  --import FILE   replace the events with those of the XML file FILE and exit\n"
+               "  --check-language FILE\n"
+               "                  list the sections and keys the language file FILE\n"
+               "                  lacks and those the program does not know, and exit\n"
                "  --version       print the version and exit\n"
                "  --help          print this text and exit\n")
         .arg(programName);

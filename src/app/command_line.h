@@ -7,11 +7,12 @@
 
 // The options the program takes. It reads no argument it does not know.
 struct CommandLine {
-    QString dataDir;    // --data-dir DIR: use DIR as the data folder
-    bool trace = false; // --trace: print the movie player's calls and commands
-    bool list = false;  // --list: print the events in date order and exit
-    QString exportFile; // --export FILE: write the events as XML and exit
-    QString importFile; // --import FILE: replace the events from XML and exit
+    QString dataDir;           // --data-dir DIR: use DIR as the data folder
+    bool trace = false;        // --trace: print the movie player's calls and commands
+    bool list = false;         // --list: print the events in date order and exit
+    QString exportFile;        // --export FILE: write the events as XML and exit
+    QString importFile;        // --import FILE: replace the events from XML and exit
+    QString checkLanguageFile; // --check-language FILE: list what the file lacks
     bool version = false;
     bool help = false;
 

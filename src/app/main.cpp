@@ -10,6 +10,7 @@
 #include "platform/single_instance.h"
 #include "platform/trace.h"
 #include "settings/get_name_window.h"
+#include "settings/language_check.h"
 #include "settings/message_box_window.h"
 
 #include <QApplication>
@@ -23,6 +24,20 @@ QStringList argumentsOf(int argc, char** argv) {
     for (int index = 1; index < argc; ++index)
         arguments.append(QString::fromLocal8Bit(argv[index]));
     return arguments;
+}
+
+// Prints what the language file at path lacks and holds in vain; ends with 0
+// only when it matches the program's own texts.
+int runLanguageCheck(const QString& path) {
+    const std::optional<QList<IniSection>> layout = readIniLayout(path);
+    if (!layout) {
+        QTextStream(stderr) << "cannot read the language file " << path << Qt::endl;
+        return 1;
+    }
+    const QList<IniSection> reference = builtInLanguageLayout();
+    const LanguageCheck check = checkLanguage(reference, *layout);
+    QTextStream(stdout) << languageCheckReport(check, reference, path);
+    return check.isComplete() ? 0 : 1;
 }
 
 int runProgram(int argc, char** argv, const CommandLine& options) {
@@ -77,6 +92,8 @@ int main(int argc, char** argv) {
         QTextStream(stdout) << versionText() << Qt::endl;
         return 0;
     }
+    if (!options.checkLanguageFile.isEmpty())
+        return runLanguageCheck(options.checkLanguageFile);
     if (options.isHeadless()) {
         QCoreApplication application(argc, argv);
         SystemClock clock;

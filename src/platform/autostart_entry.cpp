@@ -44,7 +44,9 @@ QString xdgAutostartPath(const QString& xdgConfigHome, const QString& homeFolder
 QString autostartDesktopEntry(const QString& programPath) {
     // Inside a quoted Exec argument the characters " ` $ and \ are escaped
     // with a backslash, and the backslash itself is escaped once more by the
-    // string rules of the file; "%" starts a field code and is doubled.
+    // string rules of the file, which also write line breaks and tabs as
+    // escapes so that the entry stays one line; "%" starts a field code and
+    // is doubled.
     QString quoted;
     for (const QChar ch : programPath) {
         if (ch == u'"' || ch == u'`' || ch == u'$' || ch == u'\\')
@@ -52,6 +54,9 @@ QString autostartDesktopEntry(const QString& programPath) {
         quoted += ch;
     }
     quoted.replace(u'\\', QStringLiteral("\\\\"));
+    quoted.replace(u'\n', QStringLiteral("\\n"));
+    quoted.replace(u'\r', QStringLiteral("\\r"));
+    quoted.replace(u'\t', QStringLiteral("\\t"));
     quoted.replace(u'%', QStringLiteral("%%"));
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"

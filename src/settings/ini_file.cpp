@@ -143,3 +143,20 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     if (!file.commit())
         throw IniWriteError(file.errorString().toStdString());
 }
+
+std::optional<QList<IniSection>> readIniLayout(const QString& path) {
+    if (QFile file(path); !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QList<IniSection> sections;
+    for (const QString& line : loadLines(path)) {
+        if (const QString name = sectionName(line); !name.isNull()) {
+            sections.append({name, {}});
+            continue;
+        }
+        QString key;
+        qsizetype valueStart = 0;
+        if (!sections.isEmpty() && splitKeyLine(line, key, valueStart))
+            sections.last().keys.append(key);
+    }
+    return sections;
+}

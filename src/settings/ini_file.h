@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 #include <stdexcept>
 
@@ -30,3 +34,14 @@ public:
 private:
     QString filePath;
 };
+
+// A section of an INI file and its keys, as the file spells them, in file order.
+struct IniSection {
+    QString name;
+    QStringList keys;
+};
+
+// Every section of the file with its keys, in file order, repeats included;
+// keys before the first section belong to none and are left out. Empty when
+// the file cannot be read.
+std::optional<QList<IniSection>> readIniLayout(const QString& path);

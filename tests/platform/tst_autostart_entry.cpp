@@ -1,6 +1,8 @@
 #include "platform/autostart_entry.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -10,6 +12,8 @@ private slots:
     void execLineQuotesThePath_data();
     void execLineQuotesThePath();
     void createWritesTheDesktopFile();
+    void entryPassesTheDesktopValidator_data();
+    void entryPassesTheDesktopValidator();
     void entryPath();
 };
 
@@ -44,6 +48,33 @@ void AutostartEntryTest::createWritesTheDesktopFile() {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("Exec=\"/usr/bin/vombrel-etirnel\"\n"));
+}
+
+// The desktop's own validator judges the escaping of awkward program paths.
+void AutostartEntryTest::entryPassesTheDesktopValidator_data() {
+    QTest::addColumn<QString>("programPath");
+    QTest::newRow("plain") << QStringLiteral("/usr/bin/vombrel-etirnel");
+    QTest::newRow("blank and accents") << QStringLiteral("/home/anna/Saját programok/vombrel");
+    QTest::newRow("quote, dollar, backtick") << QStringLiteral("/opt/a\"b$c`d/vombrel-etirnel");
+    QTest::newRow("backslash and percent") << QStringLiteral("/opt/100%\\x/vombrel-etirnel");
+    QTest::newRow("line break") << QStringLiteral("/opt/two\nlines/vombrel-etirnel");
+}
+
+void AutostartEntryTest::entryPassesTheDesktopValidator() {
+    QFETCH(QString, programPath);
+    const QString validator =
+        QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (validator.isEmpty())
+        QSKIP("desktop-file-validate is not installed");
+    QTemporaryDir folder;
+    XdgAutostartEntry entry(xdgAutostartPath(folder.path(), QString()), programPath);
+    entry.create();
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(validator, {entry.filePath()});
+    QVERIFY(process.waitForFinished());
+    const QString complaints = QString::fromUtf8(process.readAll()).trimmed();
+    QVERIFY2(process.exitCode() == 0 && complaints.isEmpty(), qPrintable(complaints));
 }
 
 void AutostartEntryTest::entryPath() {
