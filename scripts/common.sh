@@ -10,7 +10,7 @@ VOMBREL_CHECK_PACKAGES=(clang-format git desktop-file-utils appstream dpkg-dev f
 VOMBREL_DISPLAY_PACKAGES=(xvfb openbox tint2 x11-utils)
 # The end-to-end tests on top of that.
 VOMBREL_E2E_PACKAGES=(xvfb openbox tint2 x11-utils xdotool imagemagick faketime hsetroot
-    xcompmgr xterm x11-xserver-utils)
+    xcompmgr xterm x11-xserver-utils python3-pyatspi at-spi2-core dbus-daemon)
 
 VOMBREL_BUILD_DIR=${VOMBREL_BUILD_DIR:-build}
 

@@ -267,6 +267,11 @@ void MascotRuntime::openDatabase(const QString& path) {
             .userName = [this] { return engineState.userName; },
             .pauseTimer = [this] { return window.pauseEventTimer(); },
             .resumeTimer = [this](bool wasRunning) { window.resumeEventTimer(wasRunning); },
+            .eventsChanged =
+                [this] {
+                    if (eventsChanged)
+                        eventsChanged();
+                },
             .cannotAdvance =
                 [](const EventRecord& record) {
                     traceLine(QStringLiteral("cannot advance %1").arg(record.id));

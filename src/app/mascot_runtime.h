@@ -11,6 +11,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -46,6 +47,13 @@ public:
     MascotRuntime(TMain& window, PlatformServices& services, const Clock& clock);
     ~MascotRuntime() override;
 
+    // The event table the event windows work on; open once the start-up
+    // has opened the database.
+    EventTable& eventTable() { return table; }
+    const QString& userName() const { return engineState.userName; }
+    // Called after a scan step changed events, to refresh open windows.
+    void setEventsChangedHook(std::function<void()> hook) { eventsChanged = std::move(hook); }
+
 private:
     void createMoviePlayer();
     void followScreens();
@@ -74,4 +82,5 @@ private:
     EventTable table;
     std::unique_ptr<EventScan> scan;
     std::optional<ProcessSnapshot> runningPrograms; // taken once per tick
+    std::function<void()> eventsChanged;
 };

@@ -1,7 +1,9 @@
 #include "app/program_wiring.h"
 
+#include "app/event_windows.h"
 #include "app/main_window.h"
 #include "app/mascot_runtime.h"
+#include "app/protection.h"
 #include "browse/database_export.h"
 #include "browse/database_import.h"
 #include "platform/single_instance.h"
@@ -12,7 +14,9 @@
 
 void wireMainWindow(TMain& main, const ProgramContext& context) {
     // Owned by the main window.
-    new MascotRuntime(main, context.services, context.clock);
+    auto* runtime = new MascotRuntime(main, context.services, context.clock);
+    auto* protection = new Protection(main, context.services);
+    new EventWindows(main, *runtime, *protection, context.clock);
 }
 
 HeadlessCommands headlessCommands(const ProgramContext& context) {

@@ -1,5 +1,6 @@
 #include "settings/get_name_window.h"
 
+#include "settings/accessible_name.h"
 #include "settings/ini_file.h"
 #include "settings/language_file.h"
 #include "settings/message_dialog.h"
@@ -68,7 +69,6 @@ TGetName::TGetName(QWidget* parent)
     bbOk->setAutoDefault(false);
     bbOk->setDefault(false);
     bbOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton, nullptr, this));
-    bbOk->setToolTip(QStringLiteral("OK"));
     connect(bbOk, &QPushButton::clicked, this, &TGetName::bbOkClick);
     meName->installEventFilter(this);
     meBirthday->installEventFilter(this);
@@ -99,6 +99,11 @@ void TGetName::FormShow() {
         languageText(section, QStringLiteral("GetNameText"), QStringLiteral("Felhasználónév")));
     lGetBirthday->setText(languageText(section, QStringLiteral("GetBirthdayText"),
                                        QStringLiteral("Születési dátum")));
+    nameAfterLabel(*meName, *lGetName);
+    nameAfterLabel(*meBirthday, *lGetBirthday);
+    bbOk->setAccessibleName(
+        languageText(section, QStringLiteral("OkButtonName"), QStringLiteral("Ok")));
+    bbOk->setToolTip(bbOk->accessibleName());
     const QChar separator = regionalFormats().dateSeparator;
     meBirthday->setInputMask(birthdayInputMask(separator));
     meBirthday->setText(defaultBirthdayText(separator));

@@ -45,7 +45,11 @@ qint64 reachedMomentOf(const QDate& date, const QTime& time, const QTimeZone& zo
     return moment;
 }
 
-Advancement moved(const QDate& date) {
+// A next occurrence past the years the event table stores cannot be kept:
+// such a record never reaches the future either.
+Advancement moved(const EventRecord& record, const QDate& date) {
+    if (!date.isValid() || date.year() > 9999)
+        return {AdvanceOutcome::NeverInFuture, record.date};
     return {AdvanceOutcome::Moved, date};
 }
 
@@ -83,7 +87,7 @@ Advancement advance(const EventRecord& record, const QDate& today, const QTime& 
         return {AdvanceOutcome::NeverInFuture, record.date};
     switch (static_cast<RepeatKind>(record.repeat)) {
     case RepeatKind::Days:
-        return moved(record.time > now ? today : today.addDays(1));
+        return moved(record, record.time > now ? today : today.addDays(1));
     case RepeatKind::NDays: {
         const int interval = record.repeatDayNr;
         if (interval < 1)
@@ -94,14 +98,14 @@ Advancement advance(const EventRecord& record, const QDate& today, const QTime& 
             date = date.addDays(date.daysTo(today) / interval * interval);
         while (notAfterPresent(date, record.time, today, now))
             date = date.addDays(interval);
-        return moved(date);
+        return moved(record, date);
     }
     case RepeatKind::Weeks: {
         const std::optional<QDate> date =
             firstWeeklyDate(record.selectedDays, record.time, today, now);
         if (!date)
             return {AdvanceOutcome::NeverInFuture, record.date};
-        return moved(*date);
+        return moved(record, *date);
     }
     case RepeatKind::Months:
     case RepeatKind::Years: {
@@ -109,7 +113,7 @@ Advancement advance(const EventRecord& record, const QDate& today, const QTime& 
         QDate date = record.date;
         while (notAfterPresent(date, record.time, today, now))
             date = date.addMonths(months);
-        return moved(date);
+        return moved(record, date);
     }
     case RepeatKind::None:
         break;

@@ -30,7 +30,8 @@ enum class AdvanceOutcome {
     Unchanged,     // a one-off record (or a kind outside 1-5), or one not yet past
     Moved,         // date holds the next occurrence after the present
     NeverInFuture, // the record cannot reach the future: an nDays interval
-                   // below 1, or a weekly set without a weekday 1-7
+                   // below 1, a weekly set without a weekday 1-7, or a next
+                   // occurrence after the year 9999, which cannot be stored
 };
 
 struct Advancement {

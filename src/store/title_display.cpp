@@ -57,6 +57,10 @@ QString expandTitleForList(const QString& title, const QDate& date, const QTime&
 QString titleOnOneLine(const QString& title, const QDate& date, const QTime& time,
                        const QString& userName, const RegionalFormats& formats) {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    // Every stored line ends with a line break; the last one ends the text
+    // and separates nothing.
+    static const QRegularExpression lastBreak(QStringLiteral("(\r\n|\r|\n)$"));
     return expandTitleForList(title, date, time, userName, formats)
+        .remove(lastBreak)
         .replace(lineBreak, QStringLiteral(" "));
 }

@@ -16,6 +16,7 @@ QString expandTitleForList(const QString& title, const QDate& date, const QTime&
                            const QString& userName,
                            const RegionalFormats& formats = regionalFormats());
 
-// The same on one line: line breaks (CR LF, CR or LF) become spaces too.
+// The same on one line: line breaks (CR LF, CR or LF) between lines become
+// spaces too; the one that ends the last line is dropped.
 QString titleOnOneLine(const QString& title, const QDate& date, const QTime& time,
                        const QString& userName, const RegionalFormats& formats = regionalFormats());

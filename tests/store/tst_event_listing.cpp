@@ -69,7 +69,7 @@ void EventListingTest::listingIsInDateTimeTitleOrderOneLineEach() {
     QTemporaryDir folder;
     EventTable::createFile(
         databaseFilePath(folder.path()),
-        {stored(1, "b\r\nmásodik sor", QDate(2026, 5, 4), QTime(9, 0), "Kert", 3),
+        {stored(1, "b\r\nmásodik sor\r\n", QDate(2026, 5, 4), QTime(9, 0), "Kert", 3),
          stored(2, "<B>$USERNAME</B> napja", QDate(2026, 5, 4), QTime(9, 0), "7", 5),
          stored(3, "korábbi", QDate(2026, 5, 3), QTime(23, 0), "5", 0)});
     QFile settings(folder.filePath("settings.ini"));

@@ -366,6 +366,7 @@ private slots:
         QTest::newRow("nDays interval 0") << 2 << 0 << "";
         QTest::newRow("nDays interval -3") << 2 << -3 << "";
         QTest::newRow("weekly without a weekday") << 3 << 1 << "089x";
+        QTest::newRow("nDays whose next date is past the year 9999") << 2 << 3'000'000 << "";
     }
 
     void recordsThatCannotMoveOnDoNotHang() {

@@ -111,6 +111,12 @@ void OccurrencesTest::advance_data() {
     QTest::newRow("nDays negative interval")
         << repeating(RepeatKind::NDays, QDate(2026, 4, 1), eight, -3) << monday << QTime(9, 0)
         << AdvanceOutcome::NeverInFuture << QDate(2026, 4, 1);
+    QTest::newRow("nDays whose next date is past the year 9999")
+        << repeating(RepeatKind::NDays, QDate(2026, 4, 1), eight, 3'000'000) << monday
+        << QTime(9, 0) << AdvanceOutcome::NeverInFuture << QDate(2026, 4, 1);
+    QTest::newRow("years from the last storable year")
+        << repeating(RepeatKind::Years, QDate(9999, 3, 1), eight) << QDate(9999, 5, 1)
+        << QTime(9, 0) << AdvanceOutcome::NeverInFuture << QDate(9999, 3, 1);
     QTest::newRow("weeks: Monday only, on a Monday after its time")
         << repeating(RepeatKind::Weeks, QDate(2026, 4, 27), eight, 1, "2") << monday << QTime(9, 0)
         << AdvanceOutcome::Moved << QDate(2026, 5, 11);

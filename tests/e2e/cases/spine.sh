@@ -18,6 +18,14 @@ case_first_start_asks_personal_data() {
         fail "Birthday is '$(read_setting ORDER Birthday)'"
     wait_until 5 bash -c "! xdotool search --onlyvisible --name '^Név:$'" ||
         fail "the dialog stayed open"
+    # Then the password: an empty one means none.
+    wait_until 5 window_named '^Jelszó beállítás:$' || fail "the set-password dialog did not open"
+    screenshot set-password-dialog
+    [[ -z "$(read_registry Paswd)" ]] || fail "a password value was written before the dialog closed"
+    press_keys "$(window_named '^Jelszó beállítás:$')" Return Return
+    wait_until 5 bash -c "! xdotool search --onlyvisible --name '^Jelszó beállítás:$'" ||
+        fail "the set-password dialog stayed open"
+    [[ "$(read_registry Paswd)" == empty ]] || fail "Paswd is '$(read_registry Paswd)'"
     wait_until 5 has_tray_icon || fail "no tray icon"
     screenshot after-personal-data
 

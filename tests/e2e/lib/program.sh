@@ -35,11 +35,28 @@ read_setting() {
     ' "${E2E_DATA}/settings.ini" 2>/dev/null
 }
 
-# A user who has given the personal data already, so no dialog opens.
+# A user who has given the personal data and chosen no password already,
+# so no dialog opens.
 known_user() {
     new_user "$1"
     write_setting ORDER Name "$1"
     write_setting ORDER Birthday 1980.01.01
+    write_registry Paswd empty
+}
+
+# write_registry NAME VALUE: a value of the program's registry key.
+write_registry() {
+    local folder="${XDG_CONFIG_HOME}/Vombrel_E-Tirnel"
+    mkdir -p "${folder}"
+    grep -q '^\[Software\]' "${folder}/registry.ini" 2>/dev/null ||
+        printf '[Software]\n' >>"${folder}/registry.ini"
+    printf 'Vombrel_E-Tirnel\\%s=%s\n' "$1" "$2" >>"${folder}/registry.ini"
+}
+
+# read_registry NAME: a value of the program's registry key, empty when missing.
+read_registry() {
+    sed -n "s/^Vombrel_E-Tirnel\\\\$1=//p" "${XDG_CONFIG_HOME}/Vombrel_E-Tirnel/registry.ini" \
+        2>/dev/null
 }
 
 # start_program [ARGUMENTS]: starts a copy in the background; PROGRAM_PID.
@@ -49,6 +66,35 @@ start_program() {
     PROGRAM_PID=$!
     echo "${PROGRAM_PID}" >>"${E2E_PIDS_FILE}"
     PROGRAM_STARTED=${SECONDS}
+}
+
+E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# start_accessible_program [ARGUMENTS]: starts a copy inside a D-Bus session
+# of its own with the accessibility bus, so that atspi reaches its windows;
+# PROGRAM_PID is the program, ATSPI_BUS the session's address. The variables
+# in the array PROGRAM_ENV (NAME=VALUE) are set for the program alone.
+start_accessible_program() {
+    local folder="${E2E_WORK}/${E2E_CASE}"
+    rm -f "${folder}/bus" "${folder}/pid"
+    dbus-run-session -- bash -c '
+        echo "${DBUS_SESSION_BUS_ADDRESS}" >"$1/bus"
+        /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+        echo $$ >"$1/pid"
+        shift
+        exec env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$@"
+    ' bash "${folder}" "${PROGRAM_ENV[@]}" "${E2E_BINARY}" "$@" >>"${folder}/program.log" 2>&1 &
+    echo "$!" >>"${E2E_PIDS_FILE}"
+    wait_until 10 test -s "${folder}/pid" || return 1
+    PROGRAM_PID=$(cat "${folder}/pid")
+    echo "${PROGRAM_PID}" >>"${E2E_PIDS_FILE}"
+    ATSPI_BUS=$(cat "${folder}/bus")
+    PROGRAM_STARTED=${SECONDS}
+}
+
+# atspi COMMAND ...: lib/atspi.py on the bus of start_accessible_program.
+atspi() {
+    DBUS_SESSION_BUS_ADDRESS="${ATSPI_BUS}" /usr/bin/python3 "${E2E_LIB_DIR}/atspi.py" "$@"
 }
 
 program_running() {
@@ -183,6 +229,14 @@ popup_menu() {
         fi
     done
     return 1
+}
+
+# Clicks the first item of the open popup menu (the event editor in the tray menu).
+click_first_menu_item() {
+    local menu
+    menu=$(popup_menu) || return 1
+    eval "$(xdotool getwindowgeometry --shell "${menu}")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + 12)) click 1
 }
 
 # Clicks the last item of the open popup menu (Exit in the tray menu).
