@@ -320,6 +320,9 @@ void TEventEditor::FillEventsList() {
         asgEventsListSelectionChanged();
         return;
     }
+    // The row of the table's current record starts selected, as in a grid
+    // that follows the cursor.
+    const int currentRow = std::max(table.position(), 0);
     try {
         asgEventsList->setRowCount(table.recordCount());
         const QString userName = hooks.userName ? hooks.userName() : QString();
@@ -335,9 +338,10 @@ void TEventEditor::FillEventsList() {
     } catch (const std::exception&) {
         // The list shows what was filled.
     }
-    // As in a grid with a cursor, the first row starts selected.
-    if (asgEventsList->rowCount() > 0)
-        asgEventsList->selectRow(0);
+    if (currentRow < asgEventsList->rowCount()) {
+        table.moveTo(currentRow);
+        asgEventsList->selectRow(currentRow);
+    }
     asgEventsListSelectionChanged();
 }
 
