@@ -81,7 +81,10 @@ xdotool key --clearmodifiers Return
 sleep 1.5
 if has_dialog; then
     dialog_shot "${docs}/first-start-password.png"
-    xdotool key --clearmodifiers Escape
+    # It closes only through its button: Enter twice chooses no password.
+    xdotool key --clearmodifiers Return
+    sleep 0.3
+    xdotool key --clearmodifiers Return
 fi
 
 sleep 2.5
