@@ -279,10 +279,9 @@ void MascotRuntime::openDatabase(const QString& path) {
         });
 }
 
-void MascotRuntime::tick() {
-    runningPrograms.reset();
+void MascotRuntime::endOnDatabaseFailure(const std::function<void()>& step) {
     try {
-        engine.tick();
+        step();
     } catch (const FatalDatabaseError&) {
         // Reported, and the program is ending.
     } catch (const DatabaseError&) {
@@ -290,7 +289,19 @@ void MascotRuntime::tick() {
         showDatabaseMessage(databaseSaveMessage, table.path());
         EndProgramAfterFatalError();
     }
+}
+
+void MascotRuntime::tick() {
+    runningPrograms.reset();
+    endOnDatabaseFailure([this] { engine.tick(); });
     window.setEnabled(true);
+}
+
+void MascotRuntime::runMaintenance() {
+    endOnDatabaseFailure([this] {
+        if (scan)
+            scan->runMaintenance(SettingsFile(settingsPath()));
+    });
 }
 
 bool MascotRuntime::isProgramRunning(const QString& programName) {

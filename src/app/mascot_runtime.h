@@ -53,6 +53,11 @@ public:
     const QString& userName() const { return engineState.userName; }
     // Called after a scan step changed events, to refresh open windows.
     void setEventsChangedHook(std::function<void()> hook) { eventsChanged = std::move(hook); }
+    // Run maintenance outside a tick (after an import); a failed write of
+    // the database ends the program, as in a tick.
+    void runMaintenance();
+    // settings.ini in the data folder.
+    QString settingsPath() const;
 
 private:
     void createMoviePlayer();
@@ -64,7 +69,7 @@ private:
     void openDatabase(const QString& path);
     void tick();
     bool isProgramRunning(const QString& programName);
-    QString settingsPath() const;
+    void endOnDatabaseFailure(const std::function<void()>& step);
 
     TMain& window;
     PlatformServices& services;

@@ -6,6 +6,7 @@
 #include "app/protection.h"
 #include "browse/database_export.h"
 #include "browse/database_import.h"
+#include "platform/platform_services.h"
 #include "platform/single_instance.h"
 #include "store/event_database.h"
 #include "store/event_listing.h"
@@ -16,7 +17,7 @@ void wireMainWindow(TMain& main, const ProgramContext& context) {
     // Owned by the main window.
     auto* runtime = new MascotRuntime(main, context.services, context.clock);
     auto* protection = new Protection(main, context.services);
-    new EventWindows(main, *runtime, *protection, context.clock);
+    new EventWindows(main, *runtime, *protection, *context.services.userAccount, context.clock);
 }
 
 HeadlessCommands headlessCommands(const ProgramContext& context) {

@@ -2,15 +2,18 @@
 
 #include "browse/calendar_control.h"
 #include "browse/calendar_messages.h"
+#include "browse/event_editor.h"
 #include "platform/clock.h"
 #include "settings/language_file.h"
 #include "store/event_table.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
@@ -18,6 +21,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -82,7 +87,7 @@ TEventView::TEventView(EventTable& eventTable, const Clock& clockSource,
     , bbEventEditor(new QPushButton(this))
     , bbCancel(new QPushButton(this))
     , asgEventsList(new QTableWidget(this)) {
-    setObjectName(QStringLiteral("EventView"));
+    setObjectName(QStringLiteral("TEventView"));
     pCalendar->setObjectName(QStringLiteral("pCalendar"));
     gcCalendar->setObjectName(QStringLiteral("gcCalendar"));
     sbDayView->setObjectName(QStringLiteral("sbDayView"));
@@ -98,7 +103,8 @@ TEventView::TEventView(EventTable& eventTable, const Clock& clockSource,
     auto* calendarLayout = new QVBoxLayout(pCalendar);
     calendarLayout->setContentsMargins(0, 0, 0, 0);
     calendarLayout->addWidget(gcCalendar);
-    pCalendar->setMinimumSize(250, 217);
+    // Wide enough for the longest month name in the header.
+    pCalendar->setMinimumSize(QSize(280, 217).expandedTo(gcCalendar->sizeHint()));
 
     const std::pair<QToolButton*, ViewMode> modeButtons[] = {{sbDayView, ViewMode::Day},
                                                              {sbWeekView, ViewMode::Week},
@@ -113,8 +119,12 @@ TEventView::TEventView(EventTable& eventTable, const Clock& clockSource,
         button->setMinimumSize(145, 41);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         viewButtons->addButton(button, static_cast<int>(buttonMode));
-        connect(button, &QToolButton::clicked, this,
-                [this, mode = buttonMode] { setViewMode(mode); });
+        // Toggled rather than clicked: a screen reader's press toggles the
+        // button without a click.
+        connect(button, &QToolButton::toggled, this, [this, buttonMode](bool checked) {
+            if (checked && mode != buttonMode)
+                setViewMode(buttonMode);
+        });
     }
 
     bbEventEditor->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -245,6 +255,11 @@ void TEventView::FillViewList() {
         for (const QString& text : {line.date, line.time, line.title})
             asgEventsList->setItem(row, column++, new QTableWidgetItem(text));
     }
+    // Dates and times stay whole in any format; the title takes the rest.
+    for (int column : {0, 1}) {
+        asgEventsList->resizeColumnToContents(column);
+        asgEventsList->setColumnWidth(column, std::max(70, asgEventsList->columnWidth(column)));
+    }
 }
 
 void TEventView::setViewMode(ViewMode newMode) {
@@ -291,4 +306,21 @@ void TEventView::bbEventEditorClick() {
     // The editor may have changed events: marks and list follow at once.
     MarkEventDays();
     FillViewList();
+}
+
+TEventView::EditorOpener eventEditorOpener(TEventEditor& editor) {
+    return [&editor](const QDate& first, const QDate& last) {
+        if (editor.isVisible()) {
+            editor.raise();
+            editor.activateWindow();
+            return;
+        }
+        editor.OpenedFromEventView = true;
+        editor.FilterDateStart = first;
+        editor.FilterDateEnd = last;
+        editor.cbCategory->setCurrentIndex(-1);
+        editor.meTitle->clear();
+        editor.exec();
+        editor.OpenedFromEventView = false;
+    };
 }

@@ -10,6 +10,7 @@
 class Clock;
 class EventTable;
 class QAbstractButton;
+class TEventEditor;
 class QButtonGroup;
 class QFrame;
 class QPushButton;
@@ -70,3 +71,9 @@ private:
     QPushButton* bbCancel;
     QTableWidget* asgEventsList;
 };
+
+// Opens the event editor from the view: filtered to the range, with no
+// category chosen (so it shows every category) and no title search, marked
+// as opened from the view while it shows; an editor that is showing already
+// comes to the front.
+TEventView::EditorOpener eventEditorOpener(TEventEditor& editor);

@@ -60,7 +60,7 @@ TDBExport::TDBExport(const EventTable& eventTable, std::function<QString()> user
     , eFileName(new QLineEdit(this))
     , bbExport(new QPushButton(this))
     , bbCancel(new QPushButton(this)) {
-    setObjectName(QStringLiteral("DBExport"));
+    setObjectName(QStringLiteral("TDBExport"));
     ShellComboBox->setObjectName(QStringLiteral("ShellComboBox"));
     stvTree->setObjectName(QStringLiteral("stvTree"));
     eFileName->setObjectName(QStringLiteral("eFileName"));
@@ -68,6 +68,9 @@ TDBExport::TDBExport(const EventTable& eventTable, std::function<QString()> user
     bbCancel->setObjectName(QStringLiteral("bbCancel"));
 
     ShellComboBox->setMaxVisibleItems(8);
+    // Long paths must not widen the dialog.
+    ShellComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ShellComboBox->setMinimumContentsLength(20);
     ShellComboBox->setMinimumWidth(265);
     stvTree->setModel(folders);
     stvTree->setHeaderHidden(true);

@@ -1,13 +1,19 @@
 #include "browse/calendar_control.h"
+#include "browse/date_picker.h"
+#include "browse/event_dialog.h"
+#include "browse/event_editor.h"
 #include "browse/event_view.h"
 #include "store/event_fixtures.h"
 #include "store/event_table.h"
 #include "support/fake_clock.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -47,6 +53,7 @@ private slots:
     void rangeMode_data();
     void rangeMode();
     void editorOpenedOnTheShownRange();
+    void editorFromWeekModeShowsThatWeekWithEveryCategory();
     void refreshReturnsToDayModeOnToday();
 
 private:
@@ -245,6 +252,36 @@ void EventViewTest::editorOpenedOnTheShownRange() {
     QVERIFY(listedTitles().contains(QStringLiteral("Új")));
     QVERIFY(child<TqelCalendar>("gcCalendar")->MarkedDates().contains(QDate(2026, 12, 10)));
     QCOMPARE(view->viewMode(), ViewMode::Week);
+}
+
+void EventViewTest::editorFromWeekModeShowsThatWeekWithEveryCategory() {
+    TGetDate picker(clock, QString());
+    TEvent eventDialog(*table, clock, picker, TEvent::Hooks{});
+    TEventEditor editor(*table, clock, eventDialog, picker, TEventEditor::Hooks{});
+    // What the editor kept from its last use: a category and a title search.
+    editor.show();
+    editor.cbCategory->setCurrentIndex(editor.cbCategory->findText(QStringLiteral("Rejtett")));
+    editor.meTitle->setText(QStringLiteral("Mozi"));
+    editor.reject();
+    view->setEditorOpener(eventEditorOpener(editor));
+    open(QDate(2026, 12, 9));
+    child<QToolButton>("sbWeekView")->click();
+
+    QStringList shown;
+    bool fromView = false;
+    QTimer::singleShot(0, &editor, [&] {
+        fromView = editor.OpenedFromEventView;
+        shown = {editor.FilterDateStart.toString(Qt::ISODate),
+                 editor.FilterDateEnd.toString(Qt::ISODate), editor.cbCategory->currentText(),
+                 editor.meTitle->text()};
+        editor.reject();
+    });
+    child<QPushButton>("bbEventEditor")->click();
+
+    QVERIFY(fromView);
+    QCOMPARE(shown, (QStringList{QStringLiteral("2026-12-07"), QStringLiteral("2026-12-13"),
+                                 QStringLiteral("Mindegy"), QString()}));
+    QVERIFY(!editor.OpenedFromEventView);
 }
 
 void EventViewTest::refreshReturnsToDayModeOnToday() {

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The import's file-open dialog: XML files only ("Vombrel e-Tirnel
+// (*.xml)"), starting at startPath (a file or a folder). Gives the chosen
+// file, or an empty text when the user cancels.
+QString chooseImportFile(QWidget* parent, const QString& startPath);
