@@ -5,9 +5,12 @@
 #include "store/event_scan.h"
 #include "store/event_table.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 
@@ -59,7 +62,40 @@ void maintenanceStepWithNothingDue(benchmark::State& state) {
     }
 }
 
+// The first step after a year away: every one of the daily events is moved
+// on to tomorrow. Each run opens a fresh copy of the file, so the records
+// are new to the process.
+void catchUpAfterAYearAway(benchmark::State& state) {
+    QTemporaryDir folder;
+    const QString original = folder.filePath(QStringLiteral("original.dat"));
+    std::vector<EventRecord> records = futureEvents(int(state.range(0)));
+    for (EventRecord& record : records) {
+        record.repeat = 1;
+        record.date = QDate(2025, 12, 12);
+        record.originalDate = record.date;
+    }
+    EventTable::createFile(original, records);
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = folder.filePath(QStringLiteral("run%1.dat").arg(run++));
+        QFile::copy(original, path);
+        auto table = std::make_unique<EventTable>();
+        table->open(path);
+        table->setSortFields(QStringLiteral("Date;Time;Title"));
+        StillClock clock;
+        EventScan scan(*table, clock,
+                       EventScan::Hooks{.queueMessage = [](const QString&, int, int, bool) {}});
+        state.ResumeTiming();
+        scan.scanEvents();
+        state.PauseTiming();
+        table.reset();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(maintenanceStepWithNothingDue)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(catchUpAfterAYearAway)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -100,10 +100,12 @@ private:
 
 } // namespace
 
-EventScan::EventScan(EventTable& eventTable, const Clock& scanClock, Hooks scanHooks)
+EventScan::EventScan(EventTable& eventTable, const Clock& scanClock, Hooks scanHooks,
+                     Visit visitRecords)
     : table(eventTable)
     , clock(scanClock)
-    , hooks(std::move(scanHooks)) {}
+    , hooks(std::move(scanHooks))
+    , visit(visitRecords) {}
 
 void EventScan::runMaintenance(const SettingsFile& settings) {
     if (inProgress)
@@ -175,6 +177,41 @@ std::vector<qint64> EventScan::idsInOrder() {
 }
 
 bool EventScan::scanEvents() {
+    const QDateTime present = clock.now();
+    if (visit == Visit::EveryStep)
+        return walkInOrder(present);
+    // A step in which no record can act is a look at the earliest moment one
+    // can; a step in which one can walks every record as before and plans
+    // again from the moment it ended. The plan holds while the table is
+    // unchanged and the clock does not go back behind it.
+    const qint64 moment = localMoment(present.date(), present.time());
+    if (planFor == table.changeCount() && moment >= actionFrom &&
+        (!nextAction || moment < *nextAction))
+        return false;
+    bool changed = false;
+    {
+        // The records moved or warned in one walk are written together.
+        EventTable::UpdateBatch batch(table);
+        changed = walkInOrder(present);
+        batch.commit();
+    }
+    planNextAction(clock.now());
+    return changed;
+}
+
+void EventScan::planNextAction(const QDateTime& present) {
+    const QTimeZone zone = present.timeZone();
+    actionFrom = localMoment(present.date(), present.time());
+    nextAction.reset();
+    for (const EventRecord& record : table.allRecords()) {
+        const std::optional<qint64> first = firstActionMoment(record, actionFrom, zone);
+        if (first && (!nextAction || *first < *nextAction))
+            nextAction = first;
+    }
+    planFor = table.changeCount();
+}
+
+bool EventScan::walkInOrder(QDateTime present) {
     // The records are visited in order once; a record moved to a later
     // occurrence is visited again at its new place, after every record that
     // comes before it, as a walk restarted after each move would.
@@ -182,7 +219,6 @@ bool EventScan::scanEvents() {
     std::priority_queue<ScanKey, std::vector<ScanKey>, std::greater<>> moved;
     std::unordered_set<qint64> movedIds;
 
-    QDateTime present = clock.now();
     // The zone is looked up once per scan, not for every record.
     const QTimeZone zone = present.timeZone();
     bool changed = false;

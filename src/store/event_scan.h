@@ -32,7 +32,13 @@ public:
         std::function<void(const EventRecord&)> cannotAdvance{};
     };
 
-    EventScan(EventTable& table, const Clock& clock, Hooks hooks);
+    // Which records a step visits: only when one is due (the records whose
+    // next action moment has come), or every record on every step. Both give
+    // the same warnings and the same stored records; the second is the plain
+    // walk the first is checked against.
+    enum class Visit { WhenDue, EveryStep };
+
+    EventScan(EventTable& table, const Clock& clock, Hooks hooks, Visit visit = Visit::WhenDue);
 
     // One maintenance step; returns at once when a step is already running.
     void runMaintenance(const SettingsFile& settings);
@@ -42,6 +48,9 @@ public:
     bool scanEvents();
 
 private:
+    bool walkInOrder(QDateTime present);
+    void planNextAction(const QDateTime& present);
+
     // The moment is read once per pass and again after each move.
     bool warningCheck(const EventRecord& record, const QDateTime& now, const QTimeZone& zone);
     std::vector<qint64> idsInOrder();
@@ -54,4 +63,11 @@ private:
     // the first step.
     std::optional<QDateTime> lastVerify;
     std::optional<QDateTime> lastWritten;
+
+    // Nothing can act from actionFrom until before nextAction (local moments)
+    // while the table's change count stays planFor.
+    Visit visit;
+    std::optional<quint64> planFor;
+    qint64 actionFrom = 0;
+    std::optional<qint64> nextAction;
 };

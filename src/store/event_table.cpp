@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -300,6 +301,7 @@ void EventTable::open(const QString& path, Access requestedAccess) {
 
 void EventTable::loadRows() {
     SqliteStatement select = database->prepare(selectSql());
+    ++changes;
     rows.clear();
     while (select.step()) {
         auto record = std::make_unique<EventRecord>(readRecord(select));
@@ -312,7 +314,11 @@ void EventTable::loadRows() {
 }
 
 void EventTable::close() {
+    batchUpdate.reset();
+    batchTransaction.reset();
+    batching = false;
     database.reset();
+    ++changes;
     rows.clear();
     order.clear();
     view.clear();
@@ -505,10 +511,20 @@ void EventTable::write(const EventRecord& record, bool insert) {
         bindFields(statement, record, 1);
         statement.run();
     } else {
-        SqliteStatement statement = database->prepare(updateSql());
-        bindFields(statement, record, 1);
-        statement.bind(EventFieldCount, record.id);
-        statement.run();
+        std::optional<SqliteStatement> single;
+        SqliteStatement* statement = nullptr;
+        if (batching) {
+            if (!batchTransaction)
+                batchTransaction = std::make_unique<SqliteTransaction>(*database);
+            if (!batchUpdate)
+                batchUpdate = std::make_unique<SqliteStatement>(database->handle(), updateSql());
+            statement = batchUpdate.get();
+        } else {
+            statement = &single.emplace(database->handle(), updateSql());
+        }
+        bindFields(*statement, record, 1);
+        statement->bind(EventFieldCount, record.id);
+        statement->run();
         if (database->changes() != 1)
             throw DatabaseError("record " + std::to_string(record.id) + " is missing in the file");
     }
@@ -532,6 +548,7 @@ void EventTable::post() {
                                             [](const std::unique_ptr<EventRecord>& existing,
                                                qint64 wanted) { return existing->id < wanted; });
         rows.insert(place, std::move(row));
+        ++changes;
         const int fallback = cursor;
         insertSorted(order, stored);
         if (filtered && accepted(*stored))
@@ -550,6 +567,7 @@ void EventTable::post() {
 }
 
 void EventTable::storeChanged(EventRecord* stored, const EventRecord& changed) {
+    ++changes;
     eraseSorted(order, stored);
     if (filtered)
         eraseSorted(view, stored);
@@ -591,6 +609,7 @@ void EventTable::deleteCurrent() {
     if (filtered)
         eraseSorted(view, record);
     const qint64 id = record->id;
+    ++changes;
     std::erase_if(rows, [id](const std::unique_ptr<EventRecord>& row) { return row->id == id; });
     restoreCursor(nullptr, fallback);
 }
@@ -620,6 +639,7 @@ void EventTable::replaceAll(const std::vector<EventRecord>& records) {
             insertRecord(insert, record);
         transaction.commit();
     }
+    ++changes;
     rows.clear();
     rows.reserve(records.size());
     for (const EventRecord& record : records)
@@ -629,6 +649,47 @@ void EventTable::replaceAll(const std::vector<EventRecord>& records) {
                  const std::unique_ptr<EventRecord>& right) { return left->id < right->id; });
     currentState = State::Browse;
     rebuildOrder();
+}
+
+EventTable::UpdateBatch::UpdateBatch(EventTable& batchTable)
+    : table(batchTable) {
+    if (table.batching)
+        throw std::logic_error("the event table is already in an update batch");
+    table.batching = true;
+}
+
+EventTable::UpdateBatch::~UpdateBatch() {
+    if (table.batching)
+        table.endBatch(false);
+}
+
+void EventTable::UpdateBatch::commit() {
+    table.endBatch(true);
+}
+
+void EventTable::endBatch(bool commit) {
+    batching = false;
+    batchUpdate.reset();
+    std::unique_ptr<SqliteTransaction> transaction = std::move(batchTransaction);
+    if (!transaction)
+        return;
+    if (commit) {
+        try {
+            transaction->commit();
+            return;
+        } catch (const DatabaseError&) {
+            transaction.reset();
+            loadRows();
+            throw;
+        }
+    }
+    transaction.reset();
+    try {
+        loadRows();
+    } catch (const DatabaseError&) {
+        // Reached while an exception unwinds: that failure is the one the
+        // caller reports.
+    }
 }
 
 void EventTable::setFilter(const QString& expression) {

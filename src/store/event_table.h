@@ -101,6 +101,27 @@ public:
     // failure the previous records stay, in the file and in memory.
     void replaceAll(const std::vector<EventRecord>& records);
 
+    // Counts every change of the stored records (loading, posting, updating,
+    // deleting, replacing), so a reader can tell that what it derived from
+    // them is still current.
+    quint64 changeCount() const { return changes; }
+
+    // Groups the update() calls made while it lives into one transaction
+    // with one prepared statement and one sync of the file at commit().
+    // Destroyed without commit (by an exception), it rolls the file back and
+    // loads the records from it again, so memory and file stay equal.
+    class UpdateBatch {
+    public:
+        explicit UpdateBatch(EventTable& table);
+        ~UpdateBatch();
+        UpdateBatch(const UpdateBatch&) = delete;
+        UpdateBatch& operator=(const UpdateBatch&) = delete;
+        void commit();
+
+    private:
+        EventTable& table;
+    };
+
     // The filter expression (see FilterExpression). A text that does not
     // parse throws and leaves the previous filter in force.
     void setFilter(const QString& expression);
@@ -136,6 +157,7 @@ private:
     void write(const EventRecord& record, bool insert);
     void storeChanged(EventRecord* stored, const EventRecord& changed);
     void loadRows();
+    void endBatch(bool commit);
 
     std::unique_ptr<SqliteDatabase> database;
     QString filePath;
@@ -155,4 +177,9 @@ private:
 
     QString sortText;
     std::vector<int> sortKeys;
+
+    quint64 changes = 0;
+    bool batching = false;
+    std::unique_ptr<SqliteTransaction> batchTransaction;
+    std::unique_ptr<SqliteStatement> batchUpdate;
 };

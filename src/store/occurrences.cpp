@@ -1,5 +1,7 @@
 #include "store/occurrences.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint64 msecsPerDay = 86'400'000;
@@ -156,4 +158,33 @@ bool warningDue(const EventRecord& record, const QDate& today, const QTime& now,
     constexpr qint64 longestGap = 3LL * 3'600'000;
     return present - closes <= longestGap &&
            present <= reachedMomentOf(record.date, record.time, zone) + grace;
+}
+
+qint64 localMoment(const QDate& date, const QTime& time) {
+    return momentOf(date, time);
+}
+
+std::optional<qint64> firstActionMoment(const EventRecord& record, qint64 from,
+                                        const QTimeZone& zone) {
+    if (!record.date.isValid() || !record.time.isValid())
+        return from;
+    const qint64 moment = momentOf(record.date, record.time);
+    std::optional<qint64> first;
+    // A repeating record acts once it is past: moved on, or found unable to move.
+    if (record.repeat >= 1 && record.repeat <= 5)
+        first = std::max(from, moment + 1);
+    if (!record.last) {
+        const qint64 start =
+            std::max(from, warningMomentOf(record.date, record.time, record.showTimeDay,
+                                           record.showTimeHour, record.showTimeMinute));
+        // The window only closes as the present grows, so the warning acts at
+        // its start or never.
+        const qint64 day = start / msecsPerDay;
+        const QDate startDate = QDate::fromJulianDay(day);
+        const QTime startTime =
+            QTime::fromMSecsSinceStartOfDay(static_cast<int>(start - day * msecsPerDay));
+        if (warningDue(record, startDate, startTime, zone))
+            first = first ? std::min(*first, start) : start;
+    }
+    return first;
 }

@@ -66,3 +66,15 @@ inline constexpr int warningGraceSeconds = 50;
 // is warned at 03:00. Without a valid zone no gap is known.
 bool warningDue(const EventRecord& record, const QDate& today, const QTime& now,
                 const QTimeZone& zone = {});
+
+// A local date and time as milliseconds on one continuous scale, on which
+// later moments are larger; the scale of firstActionMoment.
+qint64 localMoment(const QDate& date, const QTime& time);
+
+// The first local moment at or after from at which a step of the scan can
+// act on the record: give its warning (warningDue) or, for a repeating
+// record, find it past and move it on or find that it cannot move. None when
+// no such moment comes while the record stays as it is. Never later than the
+// real moment; a record without a valid date or time gives from.
+std::optional<qint64> firstActionMoment(const EventRecord& record, qint64 from,
+                                        const QTimeZone& zone);

@@ -3,9 +3,13 @@
 #include "store/event_table.h"
 #include "support/fake_clock.h"
 
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+
+#include <algorithm>
 
 namespace {
 
@@ -14,6 +18,7 @@ struct Reminder {
     int animation = 0;
     int category = 0;
     bool holdEnd = false;
+    friend bool operator==(const Reminder&, const Reminder&) = default;
 };
 
 EventRecord makeRecord(const QString& title, int repeat, const QDate& date, const QTime& time) {
@@ -44,6 +49,7 @@ struct ScanFixture {
     SettingsFile settings{folder.filePath(QStringLiteral("settings.ini"))};
     QList<Reminder> reminders;
     QList<qint64> neverInFuture;
+    EventScan::Visit visit;
     EventScan scan{
         table, clock,
         EventScan::Hooks{
@@ -53,10 +59,13 @@ struct ScanFixture {
                 },
             .userName = [] { return QStringLiteral("Anna"); },
             .cannotAdvance = [this](const EventRecord& record) { neverInFuture.append(record.id); },
-        }};
+        },
+        visit};
 
-    ScanFixture(const std::vector<EventRecord>& records, const QDateTime& start)
-        : clock(start) {
+    ScanFixture(const std::vector<EventRecord>& records, const QDateTime& start,
+                EventScan::Visit visitRecords = EventScan::Visit::WhenDue)
+        : clock(start)
+        , visit(visitRecords) {
         std::vector<EventRecord> numbered = records;
         for (std::size_t index = 0; index < numbered.size(); ++index)
             numbered[index].id = qint64(index) + 1;
@@ -78,6 +87,70 @@ struct ScanFixture {
 
 QDateTime at(const QDate& date, const QTime& time) {
     return QDateTime(date, time, budapest);
+}
+
+// A table of records around start: ties in date, time and title, leads,
+// warned and unwarned records, every kind of repeat, and records that can
+// never move on.
+std::vector<EventRecord> randomRecords(QRandomGenerator& random, const QDateTime& start) {
+    const QStringList titles{QStringLiteral("alma"), QStringLiteral("Alma"),
+                             QStringLiteral("körte"), QStringLiteral("szilva")};
+    std::vector<EventRecord> records;
+    const int count = random.bounded(5, 40);
+    for (int index = 0; index < count; ++index) {
+        // Half of them come within minutes of the start, where the ticks pass.
+        const bool near = random.bounded(2) == 0;
+        const QDate date = near ? start.date() : start.date().addDays(random.bounded(-3, 4));
+        const QTime time = near ? start.time().addSecs(random.bounded(-60, 300))
+                                : QTime(random.bounded(24), 5 * random.bounded(12));
+        EventRecord record =
+            makeRecord(titles[random.bounded(titles.size())], random.bounded(6), date, time);
+        record.repeatDayNr = random.bounded(4);
+        record.selectedDays =
+            random.bounded(5) == 0 ? QString() : QString::number(random.bounded(1, 8));
+        record.last = random.bounded(4) == 0;
+        if (random.bounded(3) == 0) {
+            record.showTimeMinute = random.bounded(31);
+            record.showTimeHour = random.bounded(3);
+            record.showTimeDay = random.bounded(2);
+        }
+        records.push_back(record);
+    }
+    return records;
+}
+
+// While it lives, temporary files go to memory when the system offers a
+// memory file system: the walk of every step syncs each record it writes.
+class TemporaryFilesInMemory {
+public:
+    TemporaryFilesInMemory()
+        : previous(qgetenv("TMPDIR")) {
+        if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+            qputenv("TMPDIR", "/dev/shm");
+    }
+    ~TemporaryFilesInMemory() { qputenv("TMPDIR", previous); }
+    TemporaryFilesInMemory(const TemporaryFilesInMemory&) = delete;
+    TemporaryFilesInMemory& operator=(const TemporaryFilesInMemory&) = delete;
+
+private:
+    QByteArray previous;
+};
+
+// The next move of the clock in milliseconds: mostly a tick, sometimes a
+// pause, a long absence, a small step back or a clock set back.
+qint64 randomClockMove(QRandomGenerator& random) {
+    constexpr qint64 second = 1000;
+    constexpr qint64 day = 86'400 * second;
+    const int kind = random.bounded(100);
+    if (kind < 80)
+        return second;
+    if (kind < 88)
+        return second * random.bounded(2, 300);
+    if (kind < 92)
+        return day * random.bounded(1, 400);
+    if (kind < 95)
+        return -second * random.bounded(1, 120);
+    return -second * random.bounded(180, 10 * 86'400);
 }
 
 } // namespace
@@ -356,6 +429,44 @@ private slots:
         }
         QCOMPARE(fixture.reminders.size(), 1);
         QVERIFY(fixture.record(1).last);
+    }
+
+    void stepsWhenDueMatchTheWalkOfEveryStep_data() {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<QDateTime>("start");
+        // Starts before the summer-time changes, so the moves cross them.
+        for (quint32 seed = 1; seed <= 12; ++seed) {
+            const QDate day = seed % 2 == 0 ? QDate(2026, 10, 25) : QDate(2026, 3, 29);
+            QTest::addRow("seed %u", seed) << seed << at(day, QTime(1, 40));
+        }
+    }
+
+    void stepsWhenDueMatchTheWalkOfEveryStep() {
+        QFETCH(quint32, seed);
+        QFETCH(QDateTime, start);
+        QRandomGenerator random(seed);
+        const std::vector<EventRecord> records = randomRecords(random, start);
+        const TemporaryFilesInMemory inMemory;
+        ScanFixture whenDue(records, start, EventScan::Visit::WhenDue);
+        ScanFixture everyStep(records, start, EventScan::Visit::EveryStep);
+        for (int step = 0; step < 300; ++step) {
+            const qint64 move = randomClockMove(random);
+            for (ScanFixture* fixture : {&whenDue, &everyStep}) {
+                fixture->clock.advance(move);
+                fixture->scan.runMaintenance(fixture->settings);
+            }
+            const QByteArray where = "step " + QByteArray::number(step);
+            QVERIFY2(whenDue.reminders == everyStep.reminders, where);
+            QVERIFY2(whenDue.neverInFuture == everyStep.neverInFuture, where);
+            QVERIFY2(std::ranges::equal(whenDue.table.allRecords(), everyStep.table.allRecords()),
+                     where);
+        }
+        // What the files hold is what memory holds.
+        for (ScanFixture* fixture : {&whenDue, &everyStep}) {
+            EventTable stored;
+            stored.open(fixture->table.path(), EventTable::Access::ReadOnly);
+            QVERIFY(std::ranges::equal(stored.allRecords(), fixture->table.allRecords()));
+        }
     }
 
     void recordsThatCannotMoveOnDoNotHang_data() {
