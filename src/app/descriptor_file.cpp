@@ -41,6 +41,13 @@ void loadDescriptor(const QString& path, const QString& programFolder, Descripto
     }
 }
 
+QString dataFileName(const QString& setting, const QString& defaultName) {
+    if (setting.isEmpty() || setting.contains(u'/') || setting.contains(QChar(0)) ||
+        setting == u"." || setting == u"..")
+        return defaultName;
+    return setting;
+}
+
 bool copyReplace(const QString& source, const QString& target) {
     if (QFile::exists(target) && !QFile::remove(target))
         return false;

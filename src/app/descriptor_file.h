@@ -20,6 +20,11 @@ QString pristineDescriptorPath(const QString& programFolder); // "events.ori"
 void loadDescriptor(const QString& path, const QString& programFolder, DescriptorTables& tables,
                     const std::function<void()>& resetEntryStates);
 
+// The name of a file in the data folder as settings.ini gives it: a plain
+// file name is used; anything else (empty, a path, "." or "..") would put
+// the copied file outside the folder and gives the default name.
+QString dataFileName(const QString& setting, const QString& defaultName);
+
 // Copy replace: deletes target when it exists, then copies source there.
 // Answers whether the copy was made.
 bool copyReplace(const QString& source, const QString& target);

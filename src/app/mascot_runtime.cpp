@@ -75,11 +75,9 @@ MascotRuntime::MascotRuntime(TMain& mainWindow, PlatformServices& platformServic
     , engine(
           runtimeClock, queue, engineState, tables,
           ReminderEngine::Steps{
-              .runMaintenance =
-                  [this] {
-                      if (scan)
-                          scan->runMaintenance(SettingsFile(settingsPath()));
-                  },
+              // A failed settings write has been noted by settings() and is
+              // reported after the tick; the engine goes on meanwhile.
+              .runMaintenance = [this] { runScan(); },
               .showNextMessage =
                   [this] {
                       if (stage)
@@ -87,7 +85,10 @@ MascotRuntime::MascotRuntime(TMain& mainWindow, PlatformServices& platformServic
                   },
               .birthdayCheck =
                   [this] {
-                      birthdayCheck(queue, clock, engineState, SettingsFile(settingsPath()));
+                      try {
+                          birthdayCheck(queue, clock, engineState, settings());
+                      } catch (const IniWriteError&) {
+                      }
                   },
               .isProgramRunning = [this](const QString& name) { return isProgramRunning(name); },
               .drawNumber =
@@ -101,12 +102,14 @@ MascotRuntime::MascotRuntime(TMain& mainWindow, PlatformServices& platformServic
     hooks.createMoviePlayer = [this] { createMoviePlayer(); };
     hooks.startEngine = [this](const QDateTime& now) { engineState.lastDate = now; };
     hooks.loadAnimationFiles = [this](const StartupState& startup, const SettingsFile& settings) {
-        loadAnimationFiles(startup,
-                           settings.readText(QStringLiteral("EVENTS"), QStringLiteral("FileName"),
-                                             QStringLiteral("Plimbo.red")),
-                           settings.readText(QStringLiteral("ANIMATION"),
-                                             QStringLiteral("FileName"),
-                                             QStringLiteral("Plimbo.swf")));
+        const auto fileName = [&settings](const char* section, const char* defaultName) {
+            return dataFileName(settings.readText(QLatin1StringView(section),
+                                                  QStringLiteral("FileName"),
+                                                  QLatin1StringView(defaultName)),
+                                QLatin1StringView(defaultName));
+        };
+        loadAnimationFiles(startup, fileName("EVENTS", "Plimbo.red"),
+                           fileName("ANIMATION", "Plimbo.swf"));
     };
     hooks.placeStage = [this](const StartupState& startup) {
         window.resize(stageSize);
@@ -126,7 +129,7 @@ MascotRuntime::MascotRuntime(TMain& mainWindow, PlatformServices& platformServic
     };
     hooks.queueGreeting = [this](const StartupState&) { buildGreeting(queue, clock, engineState); };
     hooks.checkBirthday = [this](const StartupState&) {
-        birthdayCheck(queue, clock, engineState, SettingsFile(settingsPath()));
+        birthdayCheck(queue, clock, engineState, settings());
     };
     hooks.setRandomBase = [this](quint32 ticks) { engineState.randomBase = ticks; };
     hooks.openDatabase = [this](const QString& path) { openDatabase(path); };
@@ -175,6 +178,11 @@ MascotRuntime::~MascotRuntime() = default;
 
 QString MascotRuntime::settingsPath() const {
     return dataFolder + QLatin1StringView(settingsFileName);
+}
+
+SettingsFile MascotRuntime::settings() {
+    return SettingsFile(settingsPath(),
+                        [this](bool succeeded) { settingsWrites.noteWrite(succeeded); });
 }
 
 void MascotRuntime::followScreens() {
@@ -294,14 +302,22 @@ void MascotRuntime::endOnDatabaseFailure(const std::function<void()>& step) {
 void MascotRuntime::tick() {
     runningPrograms.reset();
     endOnDatabaseFailure([this] { engine.tick(); });
+    settingsWrites.showPending(settingsPath());
     window.setEnabled(true);
 }
 
-void MascotRuntime::runMaintenance() {
-    endOnDatabaseFailure([this] {
+void MascotRuntime::runScan() {
+    try {
         if (scan)
-            scan->runMaintenance(SettingsFile(settingsPath()));
-    });
+            scan->runMaintenance(settings());
+    } catch (const IniWriteError&) {
+        // Noted by settings(); reported once the step is over.
+    }
+}
+
+void MascotRuntime::runMaintenance() {
+    endOnDatabaseFailure([this] { runScan(); });
+    settingsWrites.showPending(settingsPath());
 }
 
 bool MascotRuntime::isProgramRunning(const QString& programName) {

@@ -6,6 +6,8 @@
 #include "engine/reminder_engine.h"
 #include "mascot/mascot_stage.h"
 #include "platform/process_list.h"
+#include "settings/settings_file.h"
+#include "settings/settings_write_report.h"
 #include "store/event_scan.h"
 #include "store/event_table.h"
 
@@ -70,6 +72,11 @@ private:
     void tick();
     bool isProgramRunning(const QString& programName);
     void endOnDatabaseFailure(const std::function<void()>& step);
+    // One maintenance step of the scan; a failed settings write is noted by
+    // settings() and reported after the step, while the program goes on.
+    void runScan();
+    // settings.ini, its writes noted for the failure report.
+    SettingsFile settings();
 
     TMain& window;
     PlatformServices& services;
@@ -88,4 +95,5 @@ private:
     std::unique_ptr<EventScan> scan;
     std::optional<ProcessSnapshot> runningPrograms; // taken once per tick
     std::function<void()> eventsChanged;
+    SettingsWriteReport settingsWrites;
 };

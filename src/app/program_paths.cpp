@@ -34,6 +34,8 @@ DataFolderChoice resolveDataFolder(const UserAccount& account, const QString& da
                                    const QString& programFolder) {
     if (!dataDirOverride.isEmpty())
         return {withTrailingSeparator(QDir(dataDirOverride).absolutePath()), true};
-    return linuxDataFolder(qEnvironmentVariable("XDG_DATA_HOME"), account.profileFolder(),
-                           ResolveUserName(account), programFolder);
+    const QString home = account.profileFolder();
+    return linuxDataFolder(qEnvironmentVariable("XDG_DATA_HOME"),
+                           home.isEmpty() ? home : QDir::cleanPath(home), ResolveUserName(account),
+                           programFolder);
 }

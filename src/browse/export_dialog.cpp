@@ -248,9 +248,8 @@ void TDBExport::bbExportClick() {
     const QString fileName = exportFilePath(selectedFolder(), exportBaseNameText);
     try {
         exportEvents(table, fileName);
-    } catch (const std::exception&) {
-        showErrorMessage(QLatin1StringView(exportFailedKey), QString::fromUtf8(exportFailedText),
-                         QDir::toNativeSeparators(fileName));
+    } catch (const std::exception& error) {
+        reportExportFailure(error, QDir::toNativeSeparators(fileName));
         return;
     }
     accept();

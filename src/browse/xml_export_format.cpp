@@ -11,6 +11,8 @@ namespace {
 
 const QString rootElement = QStringLiteral("EventTable");
 const QString formatVersion = QStringLiteral("1");
+// The highest ID an imported event may carry: 32 bits, as the export's integers.
+constexpr qint64 maxImportedEventId = 2147483647;
 
 QLatin1StringView typeName(FieldType type) {
     switch (type) {
@@ -164,8 +166,14 @@ private:
                 fail(QStringLiteral("the event lacks %1").arg(name));
             readValue(record, position, attributes.value(name).toString());
         }
-        if (record.id < 1)
-            fail(QStringLiteral("ID %1 is below 1").arg(record.id));
+        // The ID must leave room for the IDs the table gives new events.
+        if (record.id < 1 || record.id > maxImportedEventId)
+            fail(QStringLiteral("ID %1 is outside 1 to %2").arg(record.id).arg(maxImportedEventId));
+        if (record.repeat < 0 || record.repeat >= repeatKindCount)
+            fail(QStringLiteral("event %1: Repeat %2 is outside 0 to %3")
+                     .arg(record.id)
+                     .arg(record.repeat)
+                     .arg(repeatKindCount - 1));
         const QString problem = recordProblem(record);
         if (!problem.isEmpty())
             fail(QStringLiteral("event %1: %2").arg(record.id).arg(problem));

@@ -1,17 +1,23 @@
 #include "settings/ini_file.h"
 
+#include "platform/file_replace.h"
 #include "settings/text_encoding.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
 
-QStringList loadLines(const QString& path) {
+// The file's lines; an unreadable file has none, and readable (when given)
+// tells whether the file was missing or read rather than unreadable.
+QStringList loadLines(const QString& path, bool* readable = nullptr) {
     QFile file(path);
+    if (readable)
+        *readable = !file.exists();
     if (!file.open(QIODevice::ReadOnly))
         return {};
+    if (readable)
+        *readable = true;
     const QString text = decodeText(file.readAll());
     QStringList lines = text.split(u'\n');
     for (QString& line : lines) {
@@ -118,7 +124,12 @@ QString IniFile::readString(const QString& section, const QString& key,
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) const {
-    QStringList lines = loadLines(filePath);
+    // A file that exists but cannot be read is not overwritten with this one
+    // key: everything else it holds would be lost.
+    bool readable = false;
+    QStringList lines = loadLines(filePath, &readable);
+    if (!readable)
+        throw IniWriteError("cannot read " + QFile::encodeName(filePath).toStdString());
     const KeyPosition position = findKey(lines, section, key);
     const QString entry = key + u'=' + value;
     if (position.keyLine >= 0) {
@@ -136,12 +147,11 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         lines.append(entry);
     }
 
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        throw IniWriteError(file.errorString().toStdString());
-    file.write((lines.join(u'\n') + u'\n').toUtf8());
-    if (!file.commit())
-        throw IniWriteError(file.errorString().toStdString());
+    try {
+        replaceFileContents(filePath, (lines.join(u'\n') + u'\n').toUtf8());
+    } catch (const FileWriteError& error) {
+        throw IniWriteError(error.what());
+    }
 }
 
 std::optional<QList<IniSection>> readIniLayout(const QString& path) {

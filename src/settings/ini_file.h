@@ -28,7 +28,8 @@ public:
     QString readString(const QString& section, const QString& key,
                        const QString& defaultValue) const;
     // Writes the value, creating the file, section or key as needed. The file
-    // is replaced atomically; throws IniWriteError when it cannot be written.
+    // is replaced atomically; throws IniWriteError when it cannot be written,
+    // and the old file is then left as it was.
     void writeString(const QString& section, const QString& key, const QString& value) const;
 
 private:

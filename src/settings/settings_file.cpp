@@ -42,8 +42,9 @@ std::optional<QDateTime> parseSettingsDateTime(const QString& text) {
     return QDateTime(*date, *time);
 }
 
-SettingsFile::SettingsFile(QString path)
-    : file(std::move(path)) {}
+SettingsFile::SettingsFile(QString path, WriteObserver writeObserver)
+    : file(std::move(path))
+    , observer(std::move(writeObserver)) {}
 
 QString SettingsFile::readText(const QString& section, const QString& key,
                                const QString& defaultValue) const {
@@ -69,24 +70,36 @@ QDateTime SettingsFile::readDateTime(const QString& section, const QString& key,
     return parseSettingsDateTime(file.readString(section, key, QString())).value_or(defaultValue);
 }
 
+void SettingsFile::write(const QString& section, const QString& key, const QString& value) const {
+    try {
+        file.writeString(section, key, value);
+    } catch (const IniWriteError&) {
+        if (observer)
+            observer(false);
+        throw;
+    }
+    if (observer)
+        observer(true);
+}
+
 void SettingsFile::writeText(const QString& section, const QString& key,
                              const QString& value) const {
-    file.writeString(section, key, value);
+    write(section, key, value);
 }
 
 void SettingsFile::writeInteger(const QString& section, const QString& key, int value) const {
-    file.writeString(section, key, QString::number(value));
+    write(section, key, QString::number(value));
 }
 
 void SettingsFile::writeBool(const QString& section, const QString& key, bool value) const {
-    file.writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    write(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void SettingsFile::writeDate(const QString& section, const QString& key, const QDate& value) const {
-    file.writeString(section, key, formatShortDate(value));
+    write(section, key, formatShortDate(value));
 }
 
 void SettingsFile::writeDateTime(const QString& section, const QString& key,
                                  const QDateTime& value) const {
-    file.writeString(section, key, formatSettingsDateTime(value));
+    write(section, key, formatSettingsDateTime(value));
 }

@@ -6,11 +6,16 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 // settings.ini in the data folder, read and written key by key with the
 // encodings below. Every reader passes its own default.
 class SettingsFile {
 public:
-    explicit SettingsFile(QString path);
+    // Told whether each write succeeded (true) or failed (false).
+    using WriteObserver = std::function<void(bool succeeded)>;
+
+    explicit SettingsFile(QString path, WriteObserver writeObserver = {});
     const QString& path() const { return file.path(); }
 
     QString readText(const QString& section, const QString& key,
@@ -34,7 +39,10 @@ public:
     void writeDateTime(const QString& section, const QString& key, const QDateTime& value) const;
 
 private:
+    void write(const QString& section, const QString& key, const QString& value) const;
+
     IniFile file;
+    WriteObserver observer;
 };
 
 // The date-time text of the settings file and its reverse.

@@ -2,10 +2,12 @@
 
 #include "platform/user_account.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 QString ResolveUserName(const UserAccount& account) {
-    const QString profile = account.profileFolder();
+    // "/home/anna/" and "/home//anna" name the same folder as "/home/anna".
+    const QString profile = QDir::cleanPath(account.profileFolder());
     if (!profile.isEmpty() && QFileInfo(profile).isDir())
         return profile.mid(profile.lastIndexOf(u'/') + 1);
     return account.loginName();

@@ -190,3 +190,11 @@ std::vector<EventRecord> builtInFeastRecords(const QDateTime& seedingMoment) {
     }
     return records;
 }
+
+std::vector<EventRecord> movableFeastRecords(int year, const QDateTime& seedingMoment) {
+    std::vector<EventRecord> records;
+    for (const MovableFeast& feast : movableFeasts)
+        records.push_back(
+            feastRecord(feast.key, feast.dateIn(year), RepeatKind::None, seedingMoment));
+    return records;
+}

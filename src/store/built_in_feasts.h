@@ -30,3 +30,6 @@ QString builtInFeastText(const char* key);
 // feasts of the year of seeding, then the movable ones feast by feast, each
 // in ascending years. IDs are 0 (the table assigns them).
 std::vector<EventRecord> builtInFeastRecords(const QDateTime& seedingMoment);
+
+// The movable feasts of one year, as seeded at seedingMoment, in feast order.
+std::vector<EventRecord> movableFeastRecords(int year, const QDateTime& seedingMoment);

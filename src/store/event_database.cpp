@@ -7,25 +7,45 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <set>
+
 namespace {
 
-// Seeds the built-in feasts one post at a time. A failed post ends the
-// program; any other failure stops the seeding and gives false.
-bool seedBuiltInFeasts(EventTable& table, const QDateTime& moment,
-                       const ShutDownAndExit& shutDownAndExit) {
-    try {
-        for (const EventRecord& record : builtInFeastRecords(moment)) {
-            table.append();
-            table.buffer() = record;
-            postOrEnd(table, shutDownAndExit);
-        }
-        return true;
-    } catch (const FatalDatabaseError&) {
-        throw;
-    } catch (const std::exception&) {
-        table.cancel();
-        return false;
+// The built-in feasts of a new database, with the IDs 1, 2, ... in seeding order.
+std::vector<EventRecord> numberedFeastRecords(const QDateTime& moment) {
+    std::vector<EventRecord> records = builtInFeastRecords(moment);
+    qint64 id = 0;
+    for (EventRecord& record : records)
+        record.id = ++id;
+    return records;
+}
+
+bool isOneOffFeast(const EventRecord& record) {
+    return record.category == categoryCode(EventCategory::Feast) &&
+           record.repeat == static_cast<int>(RepeatKind::None);
+}
+
+// A file written before the feast years were kept was seeded for a run of
+// years; the years from its first to its last one-off feast count as seeded.
+std::set<int> seededYearsOfOlderFile(const EventTable& table) {
+    std::set<int> years;
+    for (const EventRecord& record : table.allRecords()) {
+        if (isOneOffFeast(record))
+            years.insert(record.date.year());
     }
+    if (years.empty())
+        return years;
+    std::set<int> run;
+    for (int year = *years.begin(); year <= *years.rbegin(); ++year)
+        run.insert(year);
+    return run;
+}
+
+bool holdsSameFeast(const EventTable& table, const EventRecord& feast) {
+    return std::ranges::any_of(table.allRecords(), [&feast](const EventRecord& record) {
+        return isOneOffFeast(record) && record.date == feast.date && record.title == feast.title;
+    });
 }
 
 } // namespace
@@ -62,19 +82,45 @@ void openEventDatabase(EventTable& table, const QString& path, const Clock& cloc
     } catch (const DatabaseError&) {
         endAfterDatabaseFailure(databaseOpenMessage, path, shutDownAndExit);
     }
+    try {
+        addMissingMovableFeasts(table, clock.now());
+    } catch (const DatabaseError&) {
+        showDatabaseMessage(builtFeastMessage, path);
+    }
 }
 
 void createEventDatabase(EventTable& table, const QString& path, const Clock& clock,
                          const ShutDownAndExit& shutDownAndExit) {
     table.close();
+    const QDateTime now = clock.now();
+    std::set<int> feastYears;
+    for (int offset = 0; offset < movableFeastYears; ++offset)
+        feastYears.insert(now.date().year() + offset);
     try {
-        EventTable::createFile(path);
+        // Created with its feasts in one step: an interrupted first start
+        // leaves no database rather than one with part of the feasts.
+        EventTable::createFile(path, numberedFeastRecords(now), feastYears);
         table.open(path);
     } catch (const DatabaseError&) {
         endAfterDatabaseFailure(databaseSaveMessage, path, shutDownAndExit);
     }
-    if (!seedBuiltInFeasts(table, clock.now(), shutDownAndExit))
-        showDatabaseMessage(builtFeastMessage);
+}
+
+void addMissingMovableFeasts(EventTable& table, const QDateTime& now) {
+    const std::optional<std::set<int>> kept = table.feastYears();
+    std::set<int> years = kept ? *kept : seededYearsOfOlderFile(table);
+    std::vector<EventRecord> records;
+    for (const int year : {now.date().year(), now.date().year() + 1}) {
+        if (!years.insert(year).second)
+            continue;
+        for (const EventRecord& feast : movableFeastRecords(year, now)) {
+            if (!holdsSameFeast(table, feast))
+                records.push_back(feast);
+        }
+    }
+    if (kept && *kept == years)
+        return;
+    table.addFeastYears(years, records);
 }
 
 void postOrEnd(EventTable& table, const ShutDownAndExit& shutDownAndExit) {

@@ -2,6 +2,7 @@
 
 #include "store/event_table.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -49,18 +50,25 @@ void showDatabaseMessage(const DatabaseMessage& message, const QString& detail =
 QString databaseFilePath(const QString& dataFolder);
 
 // Open the database: makes the file at path the table's (creating and seeding
-// it first when no file exists there). A file that exists but is not a
-// readable event database is left exactly as it is: "DatabaseOpen", then the
-// program ends. A failure to create the file ends it with "DatabaseSave".
+// it first when no file exists there) and adds missing movable feasts, or
+// shows "SetBuiltFeast" when they cannot be added. A file that exists but is
+// not a readable event database is left exactly as it is: "DatabaseOpen",
+// then the program ends. A failure to create the file ends it with
+// "DatabaseSave".
 void openEventDatabase(EventTable& table, const QString& path, const Clock& clock,
                        const ShutDownAndExit& shutDownAndExit);
 
-// Create the database: a new file at path, open in the table, seeded with the
-// built-in feasts of the clock's year. A failed seeding shows "SetBuiltFeast"
-// and keeps the records seeded so far; a failed creation or post ends the
-// program with "DatabaseSave".
+// Create the database: a new file at path holding the built-in feasts of the
+// clock's year (all of them or no file at all), open in the table. A failure
+// ends the program with "DatabaseSave".
 void createEventDatabase(EventTable& table, const QString& path, const Clock& clock,
                          const ShutDownAndExit& shutDownAndExit);
+
+// Adds the movable feasts of now's year and the next to a database that has
+// not had them yet; a year once given its feasts is never given them again,
+// so a feast the user deleted stays deleted. A feast already held (same day
+// and text) is not added twice. Throws DatabaseError.
+void addMissingMovableFeasts(EventTable& table, const QDateTime& now);
 
 // Posts the table's edited or appended record; a failure ends the program
 // with "DatabaseSave" and the file's path (the event dialog's save).

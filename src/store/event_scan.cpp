@@ -10,6 +10,8 @@
 
 #include <QTimeZone>
 
+#include <exception>
+
 #include <queue>
 #include <unordered_set>
 #include <vector>
@@ -125,9 +127,16 @@ void EventScan::runMaintenance(const SettingsFile& settings) {
     // The moment is kept in memory for every step; the file, which only a
     // later start reads, is brought up to date once a minute (and after a
     // reset) instead of being rewritten and synced every second.
+    // A failed write (a full disk, a removed folder) does not stop the scan;
+    // it is tried again a minute later and passed on once the step is done.
+    std::exception_ptr writeFailure;
     if (clockSetBack || !lastWritten || now.toUTC() >= lastWritten->toUTC().addSecs(60) ||
         now.toUTC() < lastWritten->toUTC()) {
-        writeLastVerify(settings, now);
+        try {
+            writeLastVerify(settings, now);
+        } catch (const IniWriteError&) {
+            writeFailure = std::current_exception();
+        }
         lastWritten = now;
     }
     lastVerify = now;
@@ -137,6 +146,8 @@ void EventScan::runMaintenance(const SettingsFile& settings) {
         hooks.eventsChanged();
     if (hooks.resumeTimer)
         hooks.resumeTimer(timerWasRunning);
+    if (writeFailure)
+        std::rethrow_exception(writeFailure);
 }
 
 void EventScan::resetToEnteredTimes() {

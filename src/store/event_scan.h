@@ -41,6 +41,8 @@ public:
     EventScan(EventTable& table, const Clock& clock, Hooks hooks, Visit visit = Visit::WhenDue);
 
     // One maintenance step; returns at once when a step is already running.
+    // When the last-check time cannot be written the step still scans, and
+    // then throws the IniWriteError; the write is tried again a minute later.
     void runMaintenance(const SettingsFile& settings);
     // Reset to entered times.
     void resetToEnteredTimes();

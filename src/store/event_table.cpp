@@ -10,6 +10,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -194,9 +195,36 @@ void syncFolder(const QString& folderPath) {
 
 // Removes a temporary database file with the journal files SQLite keeps
 // beside it, so a leftover journal is never applied to a new file.
-void removeWithJournals(const QString& path) {
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+void removeJournals(const QString& path) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
         QFile::remove(path + QLatin1StringView(suffix));
+}
+
+void removeWithJournals(const QString& path) {
+    QFile::remove(path);
+    removeJournals(path);
+}
+
+// Only a regular file (or a link to one) is opened: SQLite would wait for
+// ever on a named pipe, and a device is no database.
+void requireRegularFile(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        throw DatabaseError("cannot find " + path.toStdString());
+    if (!S_ISREG(status.st_mode))
+        throw DatabaseError("not a regular file: " + path.toStdString());
+}
+
+std::string createFeastYearsSql() {
+    return "CREATE TABLE IF NOT EXISTS feast_years (year INTEGER PRIMARY KEY) STRICT";
+}
+
+void insertFeastYears(SqliteDatabase& database, const std::set<int>& years) {
+    SqliteStatement insert = database.prepare("INSERT OR IGNORE INTO feast_years VALUES (?)");
+    for (const int year : years) {
+        insert.bind(1, year);
+        insert.run();
+    }
 }
 
 void validateRecords(const std::vector<EventRecord>& records) {
@@ -244,7 +272,8 @@ int compareRecords(const EventRecord& left, const EventRecord& right, int field)
 EventTable::EventTable() = default;
 EventTable::~EventTable() = default;
 
-void EventTable::createFile(const QString& path, const std::vector<EventRecord>& records) {
+void EventTable::createFile(const QString& path, const std::vector<EventRecord>& records,
+                            const std::set<int>& feastYears) {
     validateRecords(records);
     if (QFileInfo::exists(path))
         throw DatabaseError("the file exists already: " + path.toStdString());
@@ -262,12 +291,17 @@ void EventTable::createFile(const QString& path, const std::vector<EventRecord>&
         SqliteStatement insert = database.prepare(insertSql(true));
         for (const EventRecord& record : records)
             insertRecord(insert, record);
+        database.execute(createFeastYearsSql());
+        insertFeastYears(database, feastYears);
         transaction.commit();
         database.execute("PRAGMA journal_mode = WAL");
     } catch (const DatabaseError&) {
         removeWithJournals(temporaryPath);
         throw;
     }
+    // Journal files left by an earlier database of this name would be
+    // applied to the new one when it is first opened.
+    removeJournals(path);
     if (!QFile::rename(temporaryPath, path)) {
         removeWithJournals(temporaryPath);
         throw DatabaseError("cannot create " + path.toStdString());
@@ -277,9 +311,18 @@ void EventTable::createFile(const QString& path, const std::vector<EventRecord>&
 
 void EventTable::open(const QString& path, Access requestedAccess) {
     close();
-    const auto mode = requestedAccess == Access::ReadOnly ? SqliteDatabase::Mode::ReadOnly
-                                                          : SqliteDatabase::Mode::ReadWrite;
+    requireRegularFile(path);
+    auto mode = SqliteDatabase::Mode::ReadWrite;
+    // A reader leaves no files behind: without a write-ahead log beside the
+    // file no connection writes to it, and the file alone is read.
+    if (requestedAccess == Access::ReadOnly)
+        mode = QFileInfo::exists(path + QStringLiteral("-wal")) ? SqliteDatabase::Mode::ReadOnly
+                                                                : SqliteDatabase::Mode::Unchanging;
     auto opened = std::make_unique<SqliteDatabase>(path, mode);
+    // SQLite falls back to reading a file it cannot write; every later post
+    // would then fail, so the file is refused at once.
+    if (mode == SqliteDatabase::Mode::ReadWrite && opened->isReadOnly())
+        throw DatabaseError("the file cannot be written: " + path.toStdString());
     // Nothing is written until the file has proved to be an event database.
     opened->execute("PRAGMA query_only = 1");
     checkLayout(*opened);
@@ -689,6 +732,44 @@ void EventTable::endBatch(bool commit) {
     } catch (const DatabaseError&) {
         // Reached while an exception unwinds: that failure is the one the
         // caller reports.
+    }
+}
+
+std::optional<std::set<int>> EventTable::feastYears() const {
+    requireActive();
+    if (database->queryInteger(
+            "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'feast_years'") ==
+        0)
+        return std::nullopt;
+    std::set<int> years;
+    SqliteStatement select = database->prepare("SELECT year FROM feast_years");
+    while (select.step())
+        years.insert(static_cast<int>(select.integer(0)));
+    return years;
+}
+
+void EventTable::addFeastYears(const std::set<int>& years,
+                               const std::vector<EventRecord>& records) {
+    requireWritable();
+    for (const EventRecord& record : records) {
+        const QString problem = recordProblem(record);
+        if (!problem.isEmpty())
+            throw DatabaseError(problem.toStdString());
+    }
+    {
+        SqliteTransaction transaction(*database);
+        database->execute(createFeastYearsSql());
+        insertFeastYears(*database, years);
+        SqliteStatement insert = database->prepare(insertSql(false));
+        for (const EventRecord& record : records) {
+            bindFields(insert, record, 1);
+            insert.run();
+        }
+        transaction.commit();
+    }
+    if (!records.empty()) {
+        loadRows();
+        currentState = State::Browse;
     }
 }
 

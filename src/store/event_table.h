@@ -8,7 +8,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ranges>
+#include <set>
 #include <vector>
 
 // The event table: every event record held in memory, kept in an SQLite
@@ -30,12 +32,17 @@ public:
     EventTable(const EventTable&) = delete;
     EventTable& operator=(const EventTable&) = delete;
 
-    // Writes a new database file at path holding records (with their IDs),
-    // complete or not at all. Throws DatabaseError when the path exists.
-    static void createFile(const QString& path, const std::vector<EventRecord>& records = {});
+    // Writes a new database file at path holding records (with their IDs)
+    // and the feast years (see feastYears), complete or not at all. Journal
+    // files of an earlier database at path are removed first. Throws
+    // DatabaseError when the path exists.
+    static void createFile(const QString& path, const std::vector<EventRecord>& records = {},
+                           const std::set<int>& feastYears = {});
 
-    // Loads the file's records. The file must be an event database written by
-    // createFile; anything else throws DatabaseError and is left untouched.
+    // Loads the file's records. The file must be a regular file holding an
+    // event database written by createFile; anything else throws
+    // DatabaseError and is left untouched. Opened ReadOnly, the file is only
+    // read and no journal files are left beside it.
     void open(const QString& path, Access access = Access::ReadWrite);
     void close();
     bool isActive() const { return database != nullptr; }
@@ -121,6 +128,14 @@ public:
     private:
         EventTable& table;
     };
+
+    // The years whose movable feasts have been added to the file, so a feast
+    // the user deleted is not added again; nullopt for a file written before
+    // the years were kept.
+    std::optional<std::set<int>> feastYears() const;
+    // Appends records (new IDs) and adds years to the feast years, in one
+    // transaction: on any failure neither is stored. The view is reset.
+    void addFeastYears(const std::set<int>& years, const std::vector<EventRecord>& records);
 
     // The filter expression (see FilterExpression). A text that does not
     // parse throws and leaves the previous filter in force.

@@ -2,6 +2,7 @@
 
 #include "settings/regional_formats.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -185,6 +186,7 @@ bool isKeyword(const Token& token, QLatin1StringView word) {
 struct FilterExpression::Node {
     enum class Kind { And, Or, Not, Compare };
     Kind kind = Kind::Compare;
+    int depth = 1;
     std::unique_ptr<Node> left;
     std::unique_ptr<Node> right;
     Comparison comparison;
@@ -223,12 +225,36 @@ public:
     }
 
 private:
+    // Parentheses and "not" nest by recursion, and the tree is tested and
+    // freed by recursion too; a limit keeps typed text from exhausting the stack.
+    static constexpr int maxNesting = 100;
+    // And/or chains make a tree as deep as they are long.
+    static constexpr int maxDepth = 1000;
+
+    class NestingLevel {
+    public:
+        explicit NestingLevel(Parser& owner)
+            : parser(owner) {
+            if (++parser.nesting > maxNesting)
+                syntaxError(QStringLiteral("nested too deeply"), parser.current.position);
+        }
+        ~NestingLevel() { --parser.nesting; }
+        NestingLevel(const NestingLevel&) = delete;
+        NestingLevel& operator=(const NestingLevel&) = delete;
+
+    private:
+        Parser& parser;
+    };
+
     void advance() { current = lexer.next(); }
 
-    static std::unique_ptr<Node> join(Node::Kind kind, std::unique_ptr<Node> left,
-                                      std::unique_ptr<Node> right) {
+    std::unique_ptr<Node> join(Node::Kind kind, std::unique_ptr<Node> left,
+                               std::unique_ptr<Node> right) const {
         auto node = std::make_unique<Node>();
         node->kind = kind;
+        node->depth = 1 + std::max(left->depth, right ? right->depth : 0);
+        if (node->depth > maxDepth)
+            syntaxError(QStringLiteral("too long"), current.position);
         node->left = std::move(left);
         node->right = std::move(right);
         return node;
@@ -254,10 +280,12 @@ private:
 
     std::unique_ptr<Node> factor() {
         if (isKeyword(current, QLatin1StringView("not"))) {
+            const NestingLevel level(*this);
             advance();
             return join(Node::Kind::Not, factor(), nullptr);
         }
         if (current.kind == Token::Kind::Open) {
+            const NestingLevel level(*this);
             advance();
             std::unique_ptr<Node> inner = expression();
             if (current.kind != Token::Kind::Close)
@@ -360,6 +388,7 @@ private:
 
     Lexer lexer;
     Token current;
+    int nesting = 0;
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "store/sqlite_database.h"
 
+#include <QUrl>
+
 #include <sqlite3.h>
 
 #include <string>
@@ -97,6 +99,7 @@ SqliteDatabase::SqliteDatabase(const QString& path, Mode mode) {
     int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
     case Mode::ReadOnly:
+    case Mode::Unchanging:
         flags |= SQLITE_OPEN_READONLY;
         break;
     case Mode::ReadWrite:
@@ -106,7 +109,12 @@ SqliteDatabase::SqliteDatabase(const QString& path, Mode mode) {
         flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
         break;
     }
-    const int code = sqlite3_open_v2(path.toUtf8().constData(), &connection, flags, nullptr);
+    QByteArray name = path.toUtf8();
+    if (mode == Mode::Unchanging) {
+        flags |= SQLITE_OPEN_URI;
+        name = "file:" + QUrl::toPercentEncoding(path, "/") + "?immutable=1";
+    }
+    const int code = sqlite3_open_v2(name.constData(), &connection, flags, nullptr);
     if (code != SQLITE_OK) {
         const std::string text = describe(connection, code);
         sqlite3_close(connection);
@@ -115,6 +123,10 @@ SqliteDatabase::SqliteDatabase(const QString& path, Mode mode) {
     }
     sqlite3_extended_result_codes(connection, 1);
     sqlite3_busy_timeout(connection, busyTimeoutMs);
+}
+
+bool SqliteDatabase::isReadOnly() const {
+    return sqlite3_db_readonly(connection, "main") == 1;
 }
 
 SqliteDatabase::~SqliteDatabase() {

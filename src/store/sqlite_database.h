@@ -48,9 +48,12 @@ private:
 // handle in the program.
 class SqliteDatabase {
 public:
-    enum class Mode { ReadOnly, ReadWrite, Create };
+    // Unchanging reads a file that no connection has open for writing (it has
+    // no write-ahead log beside it): without locks, and without creating the
+    // shared-memory and log files a reader of a WAL database otherwise leaves.
+    enum class Mode { ReadOnly, Unchanging, ReadWrite, Create };
 
-    // Opens the file; with ReadOnly or ReadWrite the file must exist already.
+    // Opens the file; except with Create the file must exist already.
     SqliteDatabase(const QString& path, Mode mode);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
@@ -64,6 +67,9 @@ public:
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;
     sqlite3* handle() const { return connection; }
+    // Whether SQLite could only open the file for reading (a read-only file
+    // or folder), whatever the mode asked for.
+    bool isReadOnly() const;
 
 private:
     sqlite3* connection = nullptr;

@@ -133,6 +133,35 @@ private slots:
         QCOMPARE(messages.messages.size(), 1);
         QCOMPARE(messages.messages.value(0).kind, MsgKind::Error);
     }
+
+    void dataFileNameStaysInTheFolder_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("used");
+        QTest::newRow("plain name") << "Sajat.red"
+                                    << "Sajat.red";
+        QTest::newRow("name beginning with dots") << "..red"
+                                                  << "..red";
+        QTest::newRow("parent folder") << "../Plimbo.red"
+                                       << "Plimbo.red";
+        QTest::newRow("deeper escape") << "../../../tmp/x.red"
+                                       << "Plimbo.red";
+        QTest::newRow("absolute path") << "/tmp/x.red"
+                                       << "Plimbo.red";
+        QTest::newRow("subfolder") << "al/x.red"
+                                   << "Plimbo.red";
+        QTest::newRow("dot dot") << ".."
+                                 << "Plimbo.red";
+        QTest::newRow("dot") << "."
+                             << "Plimbo.red";
+        QTest::newRow("empty") << ""
+                               << "Plimbo.red";
+    }
+
+    void dataFileNameStaysInTheFolder() {
+        QFETCH(QString, setting);
+        QFETCH(QString, used);
+        QCOMPARE(dataFileName(setting, QStringLiteral("Plimbo.red")), used);
+    }
 };
 
 QTEST_GUILESS_MAIN(DescriptorFileTest)

@@ -12,6 +12,8 @@ private slots:
     void programFolder_data();
     void programFolder();
     void dataDirOptionWins();
+    void homeWithTrailingSeparators_data();
+    void homeWithTrailingSeparators();
 };
 
 void ProgramPathsTest::programFolder_data() {
@@ -50,6 +52,26 @@ void ProgramPathsTest::dataDirOptionWins() {
         resolveDataFolder(unnamed, QString(), QStringLiteral("/opt/p/"));
     QCOMPARE(fallback.folder, QStringLiteral("/opt/p/"));
     QVERIFY(!fallback.perUser);
+}
+
+void ProgramPathsTest::homeWithTrailingSeparators_data() {
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("plain") << "";
+    QTest::newRow("trailing separator") << "/";
+    QTest::newRow("two trailing separators") << "//";
+}
+
+void ProgramPathsTest::homeWithTrailingSeparators() {
+    QFETCH(QString, suffix);
+    qunsetenv("XDG_DATA_HOME");
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("anna")));
+    const FakeUserAccount account(root.filePath(QStringLiteral("anna")) + suffix,
+                                  QStringLiteral("login"));
+    const DataFolderChoice chosen =
+        resolveDataFolder(account, QString(), QStringLiteral("/opt/p/"));
+    QCOMPARE(chosen.folder, root.filePath(QStringLiteral("anna/.local/share/Vombrel_E-Tirnel/")));
+    QVERIFY(chosen.perUser);
 }
 
 QTEST_GUILESS_MAIN(ProgramPathsTest)

@@ -147,7 +147,7 @@ void ExportDialogTest::vanishedFolderIsReportedAndTheDialogStays() {
 
     QCOMPARE(messages.texts(),
              QStringList{QStringLiteral("Nem sikerült az adatbázis exportálása (") + target +
-                         QStringLiteral("/Anna.xml)")});
+                         QStringLiteral("/Anna.xml: No such file or directory)")});
     QCOMPARE(messages.messages.first().kind, MsgKind::Error);
     QVERIFY(dialog->isVisible());
 

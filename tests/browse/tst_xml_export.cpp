@@ -4,10 +4,15 @@
 #include "store/event_database.h"
 #include "store/event_fixtures.h"
 #include "store/event_table.h"
+#include "support/file_size_limit.h"
 #include "support/message_recorder.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 class XmlExportTest : public QObject {
     Q_OBJECT
@@ -21,6 +26,9 @@ private slots:
     void refusedFileLeavesTheEventsUnchanged();
     void failedExportLeavesAnExistingFile();
     void exportCommand();
+    void exportCommandOnAFullDiskKeepsTheOldFile();
+    void exportOntoTheDatabaseIsRefused_data();
+    void exportOntoTheDatabaseIsRefused();
     void importCommandReplacesTheEvents();
     void importCommandRefusesWhileTheProgramRuns();
     void importCommandWithABadFileChangesNothing();
@@ -92,7 +100,7 @@ void XmlExportTest::roundTripKeepsEveryValue_data() {
     QTest::newRow("no events") << QList<EventRecord>{};
     QTest::newRow("empty and smallest values") << QList<EventRecord>{smallest(1)};
     QTest::newRow("largest values")
-        << QList<EventRecord>{largest(std::numeric_limits<qint64>::max())};
+        << QList<EventRecord>{largest(std::numeric_limits<qint32>::max())};
     QTest::newRow("IDs with gaps")
         << QList<EventRecord>{withId(sampleRecord(), 7), largest(40), smallest(3)};
 }
@@ -177,6 +185,10 @@ void XmlExportTest::refusedFileLeavesTheEventsUnchanged_data() {
         << changed("Title=\"új\"", "Title=\"" + QByteArray(1025, 'x') + "\"");
     QTest::newRow("ID twice") << changed("ID=\"2\"", "ID=\"1\"");
     QTest::newRow("ID zero") << changed("ID=\"2\"", "ID=\"0\"");
+    QTest::newRow("ID beyond 32 bits") << changed("ID=\"2\"", "ID=\"2147483648\"");
+    QTest::newRow("ID at the 64-bit limit") << changed("ID=\"2\"", "ID=\"9223372036854775807\"");
+    QTest::newRow("repeat kind too large") << changed("Repeat=\"0\"", "Repeat=\"99\"");
+    QTest::newRow("repeat kind below 0") << changed("Repeat=\"0\"", "Repeat=\"-1\"");
     QTest::newRow("text between events") << changed("<Events>", "<Events>szöveg");
     QTest::newRow("another element") << changed("<Events>", "<Events><Note/>");
     QTest::newRow("document type declaration")
@@ -227,6 +239,58 @@ void XmlExportTest::exportCommand() {
     running.open(databasePath());
     QCOMPARE(exportDatabaseCommand(databasePath(), xmlPath()), 0);
     QCOMPARE(readEventXml(fileBytes(xmlPath())), std::vector{record});
+}
+
+void XmlExportTest::exportCommandOnAFullDiskKeepsTheOldFile() {
+    EventTable::createFile(databasePath(), {largest(1), largest(2)});
+    writeXml("régi export");
+    const int exitCode = runWithFileSizeLimit(4096, [this] {
+        MessageRecorder quiet;
+        return exportDatabaseCommand(databasePath(), xmlPath());
+    });
+    QCOMPARE(exitCode, 1);
+    QCOMPARE(fileBytes(xmlPath()), QByteArray("régi export"));
+    QCOMPARE(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"database.dat", "export.xml"}));
+
+    MessageRecorder messages;
+    QCOMPARE(exportDatabaseCommand(databasePath(), QStringLiteral("/dev/full")), 1);
+    QCOMPARE(messages.texts().size(), 1);
+    QCOMPARE(messages.texts().first(),
+             "Nem sikerült az adatbázis exportálása (/dev/full: No space left on device)");
+}
+
+void XmlExportTest::exportOntoTheDatabaseIsRefused_data() {
+    QTest::addColumn<QString>("target"); // "soft" and "hard" make a link of that name
+    QTest::newRow("the database itself") << "database.dat";
+    QTest::newRow("by a longer path") << "./../%1/database.dat";
+    QTest::newRow("through a symbolic link") << "soft";
+    QTest::newRow("through a hard link") << "hard";
+}
+
+void XmlExportTest::exportOntoTheDatabaseIsRefused() {
+    QFETCH(QString, target);
+    const EventRecord record = withId(sampleRecord(), 1);
+    EventTable::createFile(databasePath(), {record});
+    const QByteArray before = fileBytes(databasePath());
+    if (target.contains(u'%'))
+        target = target.arg(QFileInfo(folder->path()).fileName());
+    const QString path = folder->filePath(target);
+    if (target == u"soft")
+        QVERIFY(QFile::link(databasePath(), path));
+    else if (target == u"hard")
+        QCOMPARE(::link(QFile::encodeName(databasePath()).constData(),
+                        QFile::encodeName(path).constData()),
+                 0);
+
+    MessageRecorder messages;
+    QCOMPARE(exportDatabaseCommand(databasePath(), path), 1);
+    QCOMPARE(messages.texts(),
+             QStringList{"Az exportált file nem lehet maga az eseményadatbázis! (" + path + ")"});
+    QCOMPARE(fileBytes(databasePath()), before);
+    EventTable table;
+    table.open(databasePath());
+    QCOMPARE(recordsOf(table), std::vector{record});
 }
 
 void XmlExportTest::importCommandReplacesTheEvents() {

@@ -1,5 +1,9 @@
 #include "settings/settings_file.h"
+#include "settings/settings_write_report.h"
+#include "support/file_size_limit.h"
+#include "support/message_recorder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -114,11 +118,72 @@ private slots:
         QCOMPARE(written.count("[ORDER]"), 1);
     }
 
-    void unwritableFileThrows() {
-        const SettingsFile settings(folder.filePath(QStringLiteral("missing/folder/settings.ini")));
-        QVERIFY_THROWS_EXCEPTION(IniWriteError,
-                                 settings.writeText(QStringLiteral("ORDER"), QStringLiteral("Name"),
-                                                    QStringLiteral("Anna")));
+    void failedWriteKeepsEveryKey_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("disk full") << "disk full";
+        QTest::newRow("settings.ini is a folder") << "folder";
+        QTest::newRow("data folder removed") << "removed";
+    }
+
+    // The minute's last-check write must never cost the name and birthday.
+    void failedWriteKeepsEveryKey() {
+        QFETCH(QString, failure);
+        const QByteArray old = "[ORDER]\nName=Anna\nBirthday=1980.01.01\n";
+        QTemporaryDir root;
+        const QString dataFolder = root.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(dataFolder));
+        const QString path = dataFolder + QStringLiteral("/settings.ini");
+        QList<bool> outcomes;
+        const SettingsFile settings(path,
+                                    [&outcomes](bool succeeded) { outcomes.append(succeeded); });
+        const auto writeLastVerify = [&settings] {
+            try {
+                settings.writeText(QStringLiteral("ORDER"), QStringLiteral("LastVerify"),
+                                   QString(2000, u'7'));
+            } catch (const IniWriteError&) {
+                return 0;
+            }
+            return 1;
+        };
+        if (failure == u"disk full") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(old);
+            file.close();
+            QCOMPARE(runWithFileSizeLimit(old.size() + 100, writeLastVerify), 0);
+            QFile kept(path);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), old);
+            return;
+        }
+        if (failure == u"folder")
+            QVERIFY(QDir().mkpath(path));
+        else
+            QVERIFY(QDir(dataFolder).removeRecursively());
+        QCOMPARE(writeLastVerify(), 0);
+        QCOMPARE(outcomes, QList<bool>{false});
+    }
+
+    void failedWritesAreReportedOnceUntilOneSucceeds() {
+        MessageRecorder messages;
+        SettingsWriteReport report;
+        const QString path = QStringLiteral("/data/settings.ini");
+        for (const bool succeeded : {false, false})
+            report.noteWrite(succeeded);
+        QVERIFY(messages.messages.isEmpty()); // shown only after the step that wrote
+        report.showPending(path);
+        report.noteWrite(false);
+        report.showPending(path);
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY(messages.messages[0].text.contains(path));
+        QCOMPARE(messages.messages[0].kind, MsgKind::Error);
+
+        report.noteWrite(true);
+        report.showPending(path);
+        QCOMPARE(messages.messages.size(), 1);
+        report.noteWrite(false);
+        report.showPending(path);
+        QCOMPARE(messages.messages.size(), 2);
     }
 };
 

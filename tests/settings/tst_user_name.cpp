@@ -20,8 +20,8 @@ void UserNameTest::resolve_data() {
     QTest::newRow("existing profile folder")
         << QStringLiteral("home/Anna") << QStringLiteral("Anna");
     QTest::newRow("accented folder name") << QStringLiteral("home/Béla") << QStringLiteral("Béla");
-    QTest::newRow("trailing separator gives an empty name")
-        << QStringLiteral("home/Anna/") << QString();
+    QTest::newRow("trailing separator") << QStringLiteral("home/Anna/") << QStringLiteral("Anna");
+    QTest::newRow("doubled separators") << QStringLiteral("home//Anna//") << QStringLiteral("Anna");
     QTest::newRow("missing folder: login name")
         << QStringLiteral("home/Nobody") << QStringLiteral("login");
     QTest::newRow("a file, not a folder: login name")

@@ -2,6 +2,7 @@
 #include "store/event_database.h"
 #include "store/event_fixtures.h"
 #include "support/fake_clock.h"
+#include "support/file_size_limit.h"
 #include "support/message_recorder.h"
 
 #include <QDir>
@@ -18,6 +19,9 @@ private slots:
     void unreadableFileIsLeftByteForByte();
     void failedCreationEndsWithDatabaseSave();
     void failedPostEndsWithDatabaseSave();
+    void interruptedCreationLeavesNoDatabase();
+    void movableFeastsFollowTheYears();
+    void olderFileCountsItsFeastsAsSeeded();
 
 private:
     QString path() const { return databaseFilePath(folder->path()); }
@@ -33,6 +37,7 @@ void EventDatabaseTest::init() {
     folder = std::make_unique<QTemporaryDir>();
     QVERIFY(folder->isValid());
     shutDowns = 0;
+    clock.set(QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
 }
 
 QByteArray EventDatabaseTest::validDatabaseBytes() {
@@ -140,6 +145,96 @@ void EventDatabaseTest::failedPostEndsWithDatabaseSave() {
              QStringList{"Nem sikerült létrehozni az adatbázist! (" + path() + ")"});
     QCOMPARE(shutDowns, 1);
     QCOMPARE(*table.findById(before.id), before);
+}
+
+void EventDatabaseTest::interruptedCreationLeavesNoDatabase() {
+    // The disk fills up while the first start writes the database.
+    const int outcome = runWithFileSizeLimit(8 * 1024, [this] {
+        MessageRecorder quiet;
+        EventTable table;
+        try {
+            openEventDatabase(table, path(), clock, shutDown);
+        } catch (const FatalDatabaseError&) {
+            return 0;
+        }
+        return 1;
+    });
+    QCOMPARE(outcome, 0);
+    QCOMPARE(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+
+    EventTable table;
+    openEventDatabase(table, path(), clock, shutDown);
+    QCOMPARE(table.totalCount(), builtInFeastCount);
+}
+
+namespace {
+
+int feastsIn(const EventTable& table, int year) {
+    return static_cast<int>(std::ranges::count_if(table.allRecords(), [year](const EventRecord& r) {
+        return r.repeat == 0 && r.category == categoryCode(EventCategory::Feast) &&
+               r.date.year() == year;
+    }));
+}
+
+} // namespace
+
+void EventDatabaseTest::movableFeastsFollowTheYears() {
+    const int first = clock.now().date().year();
+    const int last = first + movableFeastYears - 1;
+    {
+        EventTable table;
+        openEventDatabase(table, path(), clock, shutDown);
+        QCOMPARE(feastsIn(table, last + 1), 0);
+    }
+    // In the last seeded year the next year's feasts come, once.
+    clock.set(QDateTime(QDate(last, 6, 1), QTime(9, 0)));
+    for (int start = 0; start < 2; ++start) {
+        EventTable table;
+        openEventDatabase(table, path(), clock, shutDown);
+        QCOMPARE(table.totalCount(), builtInFeastCount + 4);
+        QCOMPARE(feastsIn(table, last), 4);
+        QCOMPARE(feastsIn(table, last + 1), 4);
+    }
+    // A feast the user deleted stays deleted.
+    {
+        EventTable table;
+        openEventDatabase(table, path(), clock, shutDown);
+        for (table.first(); table.current().date != pentecostSunday(last + 1); table.next()) {
+        }
+        table.deleteCurrent();
+    }
+    EventTable table;
+    openEventDatabase(table, path(), clock, shutDown);
+    QCOMPARE(feastsIn(table, last + 1), 3);
+    QCOMPARE(table.feastYears()->size(), std::size_t(movableFeastYears + 1));
+}
+
+void EventDatabaseTest::olderFileCountsItsFeastsAsSeeded() {
+    // A file written before the feast years were kept: the feasts of
+    // 2026-2039, of which the user deleted those of 2030.
+    std::vector<EventRecord> records;
+    for (EventRecord& record : builtInFeastRecords(clock.now())) {
+        if (record.date.year() != 2030) {
+            record.id = qint64(records.size()) + 1;
+            records.push_back(record);
+        }
+    }
+    EventTable::createFile(path(), records);
+    SqliteDatabase(path(), SqliteDatabase::Mode::ReadWrite).execute("DROP TABLE feast_years");
+
+    clock.set(QDateTime(QDate(2030, 3, 1), QTime(9, 0)));
+    {
+        EventTable table;
+        openEventDatabase(table, path(), clock, shutDown);
+        QCOMPARE(feastsIn(table, 2030), 0);
+        QCOMPARE(table.totalCount(), int(records.size()));
+        QCOMPARE(table.feastYears()->size(), std::size_t(movableFeastYears));
+    }
+    clock.set(QDateTime(QDate(2039, 3, 1), QTime(9, 0)));
+    EventTable table;
+    openEventDatabase(table, path(), clock, shutDown);
+    QCOMPARE(feastsIn(table, 2040), 4);
+    QCOMPARE(table.totalCount(), int(records.size()) + 4);
 }
 
 QTEST_GUILESS_MAIN(EventDatabaseTest)

@@ -1,10 +1,13 @@
 #include "store/event_fixtures.h"
 #include "store/event_table.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +32,11 @@ private slots:
     void readOnlyTableRefusesWrites();
     void createFileRefusesAnExistingPath();
     void postsThatReturnedSurviveAKill();
+    void readerLeavesNoFilesBehind_data();
+    void readerLeavesNoFilesBehind();
+    void onlyRegularFilesAreOpened_data();
+    void onlyRegularFilesAreOpened();
+    void newFileIgnoresAStaleWriteAheadLog();
 
 private:
     QString path() const { return folder->filePath(QStringLiteral("database.dat")); }
@@ -397,6 +405,79 @@ void EventTableTest::postsThatReturnedSurviveAKill() {
         QCOMPARE(record->title, QStringLiteral("post %1").arg(index + 1));
     }
     QVERIFY(reopened.findById(1)->source >= lastChange);
+}
+
+void EventTableTest::readerLeavesNoFilesBehind_data() {
+    QTest::addColumn<bool>("writerOpen");
+    QTest::newRow("no writer") << false;
+    QTest::newRow("the program holds it open") << true;
+}
+
+void EventTableTest::readerLeavesNoFilesBehind() {
+    QFETCH(bool, writerOpen);
+    EventTable::createFile(path(), {withId(sampleRecord("a"), 1)});
+    EventTable writer;
+    if (writerOpen)
+        writer.open(path());
+    const QStringList before = QDir(folder->path()).entryList(QDir::Files);
+    {
+        EventTable reader;
+        reader.open(path(), EventTable::Access::ReadOnly);
+        QCOMPARE(reader.recordCount(), 1);
+    }
+    QCOMPARE(QDir(folder->path()).entryList(QDir::Files), before);
+}
+
+void EventTableTest::onlyRegularFilesAreOpened_data() {
+    QTest::addColumn<bool>("pipe");
+    QTest::newRow("named pipe") << true;
+    QTest::newRow("folder") << false;
+}
+
+void EventTableTest::onlyRegularFilesAreOpened() {
+    QFETCH(bool, pipe);
+    if (pipe)
+        QCOMPARE(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkpath(path()));
+    // A pipe without a writer would hold the open for ever.
+    EventTable table;
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, table.open(path(), EventTable::Access::ReadOnly));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, table.open(path()));
+    QVERIFY(!table.isActive());
+}
+
+void EventTableTest::newFileIgnoresAStaleWriteAheadLog() {
+    // A database whose last posts are still in its write-ahead log...
+    QByteArray staleLog;
+    {
+        EventTable old;
+        openWith(old, {withId(sampleRecord("régi"), 1)});
+        for (int round = 0; round < 20; ++round) {
+            old.append();
+            old.buffer() = sampleRecord(QStringLiteral("régi %1").arg(round));
+            old.post();
+        }
+        QFile log(path() + "-wal");
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        staleLog = log.readAll();
+        QVERIFY(!staleLog.isEmpty());
+    }
+    // ...is deleted, but its log is left behind.
+    QVERIFY(QFile::remove(path()));
+    QFile log(path() + "-wal");
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write(staleLog);
+    log.close();
+
+    EventTable table;
+    openWith(table, {withId(sampleRecord("új"), 1)});
+    QCOMPARE(table.totalCount(), 1);
+    QCOMPARE(table.findById(1)->title, QStringLiteral("új"));
+    table.append();
+    table.buffer() = sampleRecord("második");
+    table.post();
+    QCOMPARE(table.current().id, 2);
 }
 
 QTEST_GUILESS_MAIN(EventTableTest)

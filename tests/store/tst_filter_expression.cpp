@@ -61,6 +61,11 @@ void FilterExpressionTest::matches_data() {
     QTest::newRow("time") << "[Time] >= '18:30'" << true;
     QTest::newRow("not equal") << "[Repeat] <> 5" << false;
     QTest::newRow("boolean") << "[Important] = 'true'" << true;
+    QTest::newRow("nested parentheses within the limit")
+        << QString(50, u'(') + "ID = 5" + QString(50, u')') << true;
+    QTest::newRow("not within the limit") << QStringLiteral("not ").repeated(50) + "ID = 5" << true;
+    QTest::newRow("long chain within the limit")
+        << QStringLiteral("ID = 5 and ").repeated(500) + "ID = 5" << true;
 }
 
 void FilterExpressionTest::matches() {
@@ -83,6 +88,12 @@ void FilterExpressionTest::refuses_data() {
     QTest::newRow("text for a number") << "ID = 'five'";
     QTest::newRow("dangling and") << "ID = 5 and";
     QTest::newRow("unknown operator") << "ID == 5";
+    QTest::newRow("100000 nested parentheses")
+        << QString(100000, u'(') + "ID = 5" + QString(100000, u')');
+    QTest::newRow("100000 unclosed parentheses") << QString(100000, u'(');
+    QTest::newRow("100000 nots") << QStringLiteral("not ").repeated(100000) + "ID = 5";
+    QTest::newRow("chain of 100000 ors")
+        << QStringLiteral("ID = 5 or ").repeated(100000) + "ID = 5";
 }
 
 void FilterExpressionTest::refuses() {
