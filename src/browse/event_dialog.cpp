@@ -8,6 +8,7 @@
 #include "settings/get_name_window.h"
 #include "settings/language_file.h"
 #include "settings/message_dialog.h"
+#include "settings/modal_dialog.h"
 #include "settings/regional_formats.h"
 #include "settings/window_placement.h"
 #include "store/event_table.h"
@@ -393,7 +394,7 @@ void TEvent::meDateExit() {
 void TEvent::bbEventDateClick() {
     datePicker.SetPickedDate(parseDate(meDate->displayText()).value_or(clock.now().date()));
     datePicker.SetEventDates(eventDates(table));
-    datePicker.exec();
+    execModalTo(datePicker, *this);
     meDate->setText(formatShortDate(datePicker.PickedDate()));
     updatePreview();
 }

@@ -9,6 +9,7 @@
 #include "settings/accessible_name.h"
 #include "settings/language_file.h"
 #include "settings/message_dialog.h"
+#include "settings/modal_dialog.h"
 #include "settings/regional_formats.h"
 #include "settings/window_placement.h"
 #include "store/event_table.h"
@@ -103,7 +104,8 @@ TEventEditor::TEventEditor(EventTable& eventTable, const Clock& editorClock, TEv
     , lDate(named(new QLabel(this), "lDate"))
     , lTitle(named(new QLabel(this), "lTitle")) {
     setObjectName(QStringLiteral("TEventEditor"));
-    setModal(true);
+    // Modal to no other window: the tray menu stays usable while it is open.
+    setWindowModality(Qt::WindowModal);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     cbCategory->setMinimumContentsLength(14);
@@ -505,7 +507,7 @@ void TEventEditor::showEventDialog(qint64 target) {
         return;
     }
     eventDialog.setEditTarget(target);
-    eventDialog.exec();
+    execModalTo(eventDialog, *this);
 }
 
 void TEventEditor::bbNewRecordClick() {
@@ -571,7 +573,7 @@ void TEventEditor::pickRangeEnd(QDate& end) {
     datePicker.SetPickedDate(end);
     if (table.isActive())
         datePicker.SetEventDates(eventDates(table));
-    datePicker.exec();
+    execModalTo(datePicker, *this);
     end = datePicker.PickedDate();
     ShowDateRange();
     ApplyFilter();

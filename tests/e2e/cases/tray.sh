@@ -84,3 +84,24 @@ case_tray_menu_greyed_while_personal_data_is_asked() {
     wait_until 5 bash -c "grep -q '^Birthday=' '${E2E_DATA}/settings.ini'" ||
         fail "the dialog did not take the answers after the menu"
 }
+
+case_tray_menu_answers_while_an_event_is_entered() {
+    known_user anna
+    write_setting ORDER Greeting 0
+    write_setting LANGUAGE FileName ENGLISH
+    start_program
+    wait_until 10 has_tray_icon || fail "no tray icon"
+    sleep 3.5
+    open_tray_menu menu
+    choose_menu_item e
+    wait_until 5 window_named '^Event editor$' || fail "the event editor did not open"
+    open_tray_menu menu-over-editor
+    xdotool key Escape
+    press_keys "$(window_named '^Event editor$')" alt+n
+    wait_until 5 window_named '^Event$' || fail "the event dialog did not open"
+    # The event view and Exit are greyed now.
+    open_tray_menu menu-over-event-dialog
+    choose_menu_item x
+    sleep 1
+    [[ -z "$(window_named '^Question')" ]] || fail "Exit asked while an event was entered"
+}
