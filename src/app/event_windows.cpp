@@ -64,7 +64,7 @@ EventWindows::EventWindows(TMain& mainWindow, MascotRuntime& mascotRuntime, Prot
             eventView->MarkEventDays();
         }
     });
-    eventView->setEditorOpener(eventEditorOpener(*eventEditor));
+    eventView->setEditorOpener(eventEditorOpener(*eventEditor, *eventView));
     eventEditor->setExportHandler([this] { bbExportClick(); });
     eventEditor->setImportHandler([this] { bbImportClick(); });
     window.trayHooks().openEventEditor = [this] { pmMEventEditorClick(); };

@@ -5,6 +5,7 @@
 #include "browse/event_editor.h"
 #include "platform/clock.h"
 #include "settings/language_file.h"
+#include "settings/modal_dialog.h"
 #include "store/event_table.h"
 
 #include <QButtonGroup>
@@ -88,6 +89,8 @@ TEventView::TEventView(EventTable& eventTable, const Clock& clockSource,
     , bbCancel(new QPushButton(this))
     , asgEventsList(new QTableWidget(this)) {
     setObjectName(QStringLiteral("TEventView"));
+    // Modal to no other window: the tray menu stays usable while it is open.
+    setWindowModality(Qt::WindowModal);
     pCalendar->setObjectName(QStringLiteral("pCalendar"));
     gcCalendar->setObjectName(QStringLiteral("gcCalendar"));
     sbDayView->setObjectName(QStringLiteral("sbDayView"));
@@ -308,8 +311,8 @@ void TEventView::bbEventEditorClick() {
     FillViewList();
 }
 
-TEventView::EditorOpener eventEditorOpener(TEventEditor& editor) {
-    return [&editor](const QDate& first, const QDate& last) {
+TEventView::EditorOpener eventEditorOpener(TEventEditor& editor, QWidget& view) {
+    return [&editor, &view](const QDate& first, const QDate& last) {
         if (editor.isVisible()) {
             editor.raise();
             editor.activateWindow();
@@ -320,7 +323,7 @@ TEventView::EditorOpener eventEditorOpener(TEventEditor& editor) {
         editor.FilterDateEnd = last;
         editor.cbCategory->setCurrentIndex(-1);
         editor.meTitle->clear();
-        editor.exec();
+        execModalTo(editor, view);
         editor.OpenedFromEventView = false;
     };
 }

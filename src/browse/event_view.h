@@ -74,6 +74,6 @@ private:
 
 // Opens the event editor from the view: filtered to the range, with no
 // category chosen (so it shows every category) and no title search, marked
-// as opened from the view while it shows; an editor that is showing already
-// comes to the front.
-TEventView::EditorOpener eventEditorOpener(TEventEditor& editor);
+// as opened from the view while it shows, modal to the view alone; an editor
+// that is showing already comes to the front.
+TEventView::EditorOpener eventEditorOpener(TEventEditor& editor, QWidget& view);

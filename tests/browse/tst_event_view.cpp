@@ -263,7 +263,7 @@ void EventViewTest::editorFromWeekModeShowsThatWeekWithEveryCategory() {
     editor.cbCategory->setCurrentIndex(editor.cbCategory->findText(QStringLiteral("Rejtett")));
     editor.meTitle->setText(QStringLiteral("Mozi"));
     editor.reject();
-    view->setEditorOpener(eventEditorOpener(editor));
+    view->setEditorOpener(eventEditorOpener(editor, *view));
     open(QDate(2026, 12, 9));
     child<QToolButton>("sbWeekView")->click();
 
