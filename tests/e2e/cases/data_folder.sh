@@ -43,6 +43,7 @@ case_full_data_folder_keeps_the_settings() {
     write_setting ORDER Name anna
     write_setting ORDER Birthday 1980.01.01
     write_setting ORDER Greeting 0
+    write_registry Paswd empty
     start_program_fast
     wait_until 20 test -s "${E2E_DATA}/database.dat" || fail "the database was not created"
     sleep 1
