@@ -89,16 +89,7 @@ void TAbout::setPicture(const QIcon& picture) {
 }
 
 void TAbout::openAbout() {
-    if (isVisible()) {
-        raise();
-        activateWindow();
-        return;
-    }
-    FormShow();
-    show();
-    centreOnScreen(*this);
-    raise();
-    activateWindow();
+    openModeless(*this, [this] { FormShow(); });
 }
 
 void TAbout::FormShow() {

@@ -187,16 +187,7 @@ QString TOptions::settingsPath() const {
 }
 
 void TOptions::openOptions() {
-    if (isVisible()) {
-        raise();
-        activateWindow();
-        return;
-    }
-    FormShow();
-    show();
-    centreOnScreen(*this);
-    raise();
-    activateWindow();
+    openModeless(*this, [this] { FormShow(); });
 }
 
 void TOptions::readTexts() {

@@ -12,3 +12,13 @@ void centreOnScreen(QWidget& window) {
     frame.moveCenter(screen->availableGeometry().center());
     window.move(frame.topLeft());
 }
+
+void openModeless(QWidget& window, const std::function<void()>& prepare) {
+    if (!window.isVisible()) {
+        prepare();
+        window.show();
+        centreOnScreen(window);
+    }
+    window.raise();
+    window.activateWindow();
+}
