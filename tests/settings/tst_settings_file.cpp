@@ -2,6 +2,7 @@
 #include "settings/settings_write_report.h"
 #include "support/file_size_limit.h"
 #include "support/message_recorder.h"
+#include "support/settings_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,12 +16,7 @@ private:
     QTemporaryDir folder;
 
     SettingsFile settingsWith(const QByteArray& content) {
-        const QString path = folder.filePath(QStringLiteral("settings.ini"));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            qFatal("cannot write settings");
-        file.write(content);
-        return SettingsFile(path);
+        return settingsFileWith(folder, content);
     }
 
 private slots:

@@ -1,7 +1,7 @@
 #include "settings/settings_file.h"
 #include "settings/stage_corner.h"
+#include "support/settings_fixture.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,12 +12,7 @@ private:
     QTemporaryDir folder;
 
     SettingsFile settingsWith(const QByteArray& content) {
-        const QString path = folder.filePath(QStringLiteral("settings.ini"));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            qFatal("cannot write settings");
-        file.write(content);
-        return SettingsFile(path);
+        return settingsFileWith(folder, content);
     }
 
 private slots:
