@@ -16,4 +16,7 @@ struct EngineState {
     bool birthdayEnabled = true;
     QString userName;
     std::optional<QDate> birthday; // none while no stored birthday could be read
+    // The day the birthday wish was queued in this run, so that a flag that
+    // could not be stored (a full disk) does not bring the wish back every tick.
+    std::optional<QDate> birthdayWishedOn;
 };

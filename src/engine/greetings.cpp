@@ -41,14 +41,15 @@ void buildGreeting(MessageQueue& queue, const Clock& clock, const EngineState& s
     queue.queueMessage(expandNow(text, snapshot.moment, state.userName), animation, -1, false);
 }
 
-void birthdayCheck(MessageQueue& queue, const Clock& clock, const EngineState& state,
+void birthdayCheck(MessageQueue& queue, const Clock& clock, EngineState& state,
                    const SettingsFile& settings) {
     if (!state.birthdayEnabled)
         return;
     const QString order = QStringLiteral("ORDER");
     const QString flagKey = QStringLiteral("BirthdayFlag");
-    const bool wished = settings.readBool(order, flagKey, false);
     const QDateTime now = clock.now();
+    const bool wished =
+        settings.readBool(order, flagKey, false) || state.birthdayWishedOn == now.date();
     // Without a readable birthday there is no birthday to wish for.
     const bool isBirthday = state.birthday && state.birthday->isValid() &&
                             now.date().month() == state.birthday->month() &&
@@ -56,8 +57,10 @@ void birthdayCheck(MessageQueue& queue, const Clock& clock, const EngineState& s
     if (!wished && isBirthday) {
         queue.queueMessage(expandNow(birthdayTextTemplate(), now, state.userName),
                            birthdayAnimation, birthdayCategory, true);
+        state.birthdayWishedOn = now.date();
         settings.writeBool(order, flagKey, true);
     } else if (wished && !isBirthday) {
+        state.birthdayWishedOn.reset();
         settings.writeBool(order, flagKey, false);
     }
 }

@@ -16,5 +16,5 @@ void buildGreeting(MessageQueue& queue, const Clock& clock, const EngineState& s
 
 // Birthday check: on the user's birthday queues the wish once (held until
 // clicked) and sets ORDER/BirthdayFlag; on any other day clears the flag.
-void birthdayCheck(MessageQueue& queue, const Clock& clock, const EngineState& state,
+void birthdayCheck(MessageQueue& queue, const Clock& clock, EngineState& state,
                    const SettingsFile& settings);

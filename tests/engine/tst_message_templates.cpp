@@ -128,6 +128,29 @@ private slots:
         }
     }
 
+    // A full disk or a removed data folder: the flag cannot be stored, and
+    // the wish still comes once a day, not at every tick.
+    void birthdayWishOnceWhenTheFlagCannotBeStored() {
+        QTemporaryDir folder;
+        const SettingsFile settings(folder.filePath(QStringLiteral("gone/settings.ini")));
+        EngineState state;
+        state.birthday = QDate(1980, 3, 3);
+        MessageQueue queue;
+        FakeClock clock;
+        for (const QDateTime& moment :
+             {QDateTime(QDate(2026, 3, 3), QTime(9, 0)), QDateTime(QDate(2026, 3, 3), QTime(9, 1)),
+              QDateTime(QDate(2026, 3, 4), QTime(9, 0)), QDateTime(QDate(2027, 3, 3), QTime(9, 0)),
+              QDateTime(QDate(2027, 3, 3), QTime(9, 1))}) {
+            clock.set(moment);
+            try {
+                birthdayCheck(queue, clock, state, settings);
+            } catch (const IniWriteError&) {
+                // Reported by the program after the tick; the check goes on.
+            }
+        }
+        QCOMPARE(int(queue.size()), 2);
+    }
+
     void birthdayWishCanBeSwitchedOff() {
         QTemporaryDir folder;
         EngineState state;
