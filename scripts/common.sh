@@ -5,7 +5,8 @@ VOMBREL_BUILD_PACKAGES=(cmake ninja-build make g++ pkgconf qt6-base-dev qt6-svg-
     librlottie-dev libsqlite3-dev libsodium-dev libxcb1-dev libbenchmark-dev fonts-dejavu-core)
 # The checks of the test command: include order, formatting, the desktop
 # entries, and building and checking the Debian package.
-VOMBREL_CHECK_PACKAGES=(clang-format git desktop-file-utils appstream dpkg-dev file lintian)
+VOMBREL_CHECK_PACKAGES=(clang-format git desktop-file-utils appstream dpkg-dev file lintian
+    python3-dateutil)
 # A virtual display with a window manager and a tray panel.
 VOMBREL_DISPLAY_PACKAGES=(xvfb openbox tint2 x11-utils)
 # The end-to-end tests on top of that.
