@@ -17,6 +17,7 @@
 #include "settings/stage_corner.h"
 #include "store/event_database.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
@@ -300,10 +301,16 @@ void MascotRuntime::endOnDatabaseFailure(const std::function<void()>& step) {
 }
 
 void MascotRuntime::tick() {
+    QElapsedTimer duration;
+    duration.start();
     runningPrograms.reset();
     endOnDatabaseFailure([this] { engine.tick(); });
     settingsWrites.showPending(settingsPath());
     window.setEnabled(true);
+    // How long the ticks take is seen from outside through the trace; a
+    // tick of less than a millisecond is not worth a line.
+    if (const qint64 elapsed = duration.elapsed(); elapsed >= 1 && traceEnabled())
+        traceLine(QStringLiteral("tick %1 ms").arg(elapsed));
 }
 
 void MascotRuntime::runScan() {

@@ -1,5 +1,5 @@
-# The data folder going bad under a running program: it fills up, or it is
-# removed. The program reports the failed settings write once and runs on,
+# The data folder going bad under a running program: it fills up, it turns
+# read-only, or it is removed. The program reports the failed settings write once and runs on,
 # and nothing already stored is lost.
 
 # start_program_fast: starts a copy whose clock runs ten times as fast, so a
@@ -32,6 +32,41 @@ count_error_messages() {
     done
 }
 
+# survives_a_spoilt_folder SPOIL MEND: the program runs on a fast clock
+# while SPOIL spoils its data folder: the failed settings write is reported
+# once, the settings and the events stay whole, and once MEND has run the
+# next minute's write succeeds.
+survives_a_spoilt_folder() {
+    start_program_fast
+    wait_until 20 test -s "${E2E_DATA}/database.dat" || fail "the database was not created"
+    sleep 1
+    local events
+    events=$("${E2E_BINARY}" --list) || fail "--list failed before the folder was spoilt"
+    "$1"
+    # Three minutes of the program's clock.
+    count_error_messages 20
+    ((ERROR_MESSAGES == 1)) || fail "${ERROR_MESSAGES} messages instead of one"
+    [[ "$(read_setting ORDER Name)" == anna ]] || fail "the name is gone from settings.ini"
+    [[ "$(read_setting ORDER Birthday)" == 1980.01.01 ]] || fail "the birthday is gone"
+    grep -q 'LastVerify=' "${E2E_DATA}/settings.ini" || fail "settings.ini lost its last check"
+    [[ "$("${E2E_BINARY}" --list)" == "${events}" ]] || fail "the events changed"
+
+    "$2"
+    local before
+    before=$(grep '^LastVerify=' "${E2E_DATA}/settings.ini")
+    wait_until 15 bash -c '[[ "$(grep "^LastVerify=" "$1")" != "$2" ]]' _ \
+        "${E2E_DATA}/settings.ini" "${before}" ||
+        fail "the settings were not written again once the folder was mended"
+}
+
+fill_data_folder() {
+    dd if=/dev/zero of="${E2E_DATA}/filler" bs=4k 2>/dev/null || true
+}
+
+empty_data_folder() {
+    rm -f "${E2E_DATA}/filler"
+}
+
 case_full_data_folder_keeps_the_settings() {
     new_user anna
     mkdir -p "${E2E_DATA}"
@@ -40,28 +75,40 @@ case_full_data_folder_keeps_the_settings() {
         return 0
     fi
     trap 'umount -l "${E2E_DATA}"' EXIT
-    write_setting ORDER Name anna
-    write_setting ORDER Birthday 1980.01.01
+    known_user anna
     write_setting ORDER Greeting 0
-    write_registry Paswd empty
-    start_program_fast
-    wait_until 20 test -s "${E2E_DATA}/database.dat" || fail "the database was not created"
-    sleep 1
-    dd if=/dev/zero of="${E2E_DATA}/filler" bs=4k 2>/dev/null || true
-    # Three minutes of the program's clock.
-    count_error_messages 20
-    ((ERROR_MESSAGES == 1)) || fail "${ERROR_MESSAGES} messages instead of one"
-    [[ "$(read_setting ORDER Name)" == anna ]] || fail "the name is gone from settings.ini"
-    [[ "$(read_setting ORDER Birthday)" == 1980.01.01 ]] || fail "the birthday is gone"
-    grep -q 'LastVerify=' "${E2E_DATA}/settings.ini" || fail "settings.ini lost its last check"
+    survives_a_spoilt_folder fill_data_folder empty_data_folder
+}
 
-    # Room again: the next minute's write succeeds.
-    rm -f "${E2E_DATA}/filler"
-    local before
-    before=$(grep '^LastVerify=' "${E2E_DATA}/settings.ini")
-    wait_until 15 bash -c '[[ "$(grep "^LastVerify=" "$1")" != "$2" ]]' _ \
-        "${E2E_DATA}/settings.ini" "${before}" ||
-        fail "the settings were not written again once there was room"
+# Root writes whatever the permissions say, so for root the folder is
+# mounted read-only over itself.
+make_data_folder_read_only() {
+    if [[ "$(id -u)" == 0 ]]; then
+        mount --bind "${E2E_DATA}" "${E2E_DATA}" &&
+            mount -o remount,bind,ro "${E2E_DATA}" || fail "the folder cannot be made read-only"
+    else
+        chmod a-w "${E2E_DATA}" "${E2E_DATA}"/*
+    fi
+}
+
+make_data_folder_writable() {
+    if [[ "$(id -u)" == 0 ]]; then
+        umount "${E2E_DATA}"
+    else
+        chmod u+w "${E2E_DATA}" "${E2E_DATA}"/*
+    fi
+}
+
+case_read_only_data_folder_keeps_the_settings() {
+    known_user anna
+    write_setting ORDER Greeting 0
+    if [[ "$(id -u)" == 0 ]] && ! mount --bind "${E2E_DATA}" "${E2E_DATA}" 2>/dev/null; then
+        echo "    skipped: a folder cannot be mounted over itself here"
+        return 0
+    fi
+    [[ "$(id -u)" != 0 ]] || umount "${E2E_DATA}"
+    trap 'mountpoint -q "${E2E_DATA}" && umount -l "${E2E_DATA}"' EXIT
+    survives_a_spoilt_folder make_data_folder_read_only make_data_folder_writable
 }
 
 case_removed_data_folder_is_reported() {

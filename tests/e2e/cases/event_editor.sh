@@ -1,17 +1,6 @@
 # The event editor and the event dialog, driven by name as a screen reader
 # sees them (AT-SPI).
 
-EDITOR='Esemény szerkesztő'
-EVENT_DIALOG='Esemény:'
-
-# Opens the event editor from the tray menu.
-open_event_editor() {
-    click_tray_icon 3 || fail "no tray icon to click"
-    wait_until 5 popup_menu || fail "the tray menu did not open"
-    click_first_menu_item
-    atspi window "${EDITOR}" || fail "the event editor did not open"
-}
-
 case_new_event_from_the_editor() {
     known_user anna
     write_setting ORDER Greeting 0

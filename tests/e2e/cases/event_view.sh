@@ -2,7 +2,6 @@
 # driven by name as a screen reader sees them (AT-SPI).
 
 VIEW='Esemény nézet:'
-EDITOR='Esemény szerkesztő'
 EXPORT_DIALOG='Adatbázis exportálása:'
 
 # start_with_events FILE LANGUAGE: a known user whose database holds the

@@ -97,6 +97,18 @@ atspi() {
     DBUS_SESSION_BUS_ADDRESS="${ATSPI_BUS}" /usr/bin/python3 "${E2E_LIB_DIR}/atspi.py" "$@"
 }
 
+# The titles of the event editor and the event dialog.
+EDITOR='Esemény szerkesztő'
+EVENT_DIALOG='Esemény:'
+
+# Opens the event editor from the tray menu of an accessible program.
+open_event_editor() {
+    click_tray_icon 3 || fail "no tray icon to click"
+    wait_until 5 popup_menu || fail "the tray menu did not open"
+    click_first_menu_item
+    atspi window "${EDITOR}" || fail "the event editor did not open"
+}
+
 program_running() {
     kill -0 "$1" 2>/dev/null && [[ "$(ps -o stat= -p "$1")" != Z* ]]
 }
@@ -110,8 +122,9 @@ wait_for_exit() {
     EXIT_CODE=$?
 }
 
-# events_file PATH DATE TIME TITLE IMPORTANT: an export file holding one
-# one-off event of category 1 without warning lead.
+# events_file PATH DATE TIME TITLE IMPORTANT [COUNT]: an export file holding
+# one one-off event of category 1 without warning lead, or COUNT of them
+# titled "TITLE 1" to "TITLE COUNT".
 events_file() {
     local fields="" name
     for name in ID:autoinc Title:string:1024 Category:string:30 Repeat:integer Date:date \
@@ -122,15 +135,21 @@ events_file() {
         IFS=: read -r field type size <<<"${name}"
         fields+="<Field name=\"${field}\" type=\"${type}\"${size:+ size=\"${size}\"}/>"
     done
-    cat >"$1" <<XML
-<?xml version="1.0" encoding="UTF-8"?>
-<EventTable version="1"><Fields>${fields}</Fields><Events>
-<Event ID="1" Title="$4" Category="1" Repeat="0" Date="$2" Time="$3" SelectedDays=""
- RepeatDayNr="1" ShowTimeDay="0" ShowTimeHour="0" ShowTimeMinute="0" Important="$5" Source="0"
- DeleteTime="15" Last="false" AdmonishDate="$2" AdmonishTime="$3" OriginalDate="$2"
- OriginalTime="$3"/>
-</Events></EventTable>
-XML
+    {
+        printf '<?xml version="1.0" encoding="UTF-8"?>\n'
+        printf '<EventTable version="1"><Fields>%s</Fields><Events>\n' "${fields}"
+        awk -v count="${6:-}" -v title="$4" -v day="$2" -v at="$3" -v important="$5" 'BEGIN {
+            for (id = 1; id <= (count == "" ? 1 : count); id++)
+                printf "<Event ID=\"%d\" Title=\"%s\" Category=\"1\" Repeat=\"0\" " \
+                    "Date=\"%s\" Time=\"%s\" SelectedDays=\"\" RepeatDayNr=\"1\" " \
+                    "ShowTimeDay=\"0\" ShowTimeHour=\"0\" ShowTimeMinute=\"0\" " \
+                    "Important=\"%s\" Source=\"0\" DeleteTime=\"15\" Last=\"false\" " \
+                    "AdmonishDate=\"%s\" AdmonishTime=\"%s\" OriginalDate=\"%s\" " \
+                    "OriginalTime=\"%s\"/>\n", id, count == "" ? title : title " " id, day,
+                    at, important, day, at, day, at
+        }'
+        printf '</Events></EventTable>\n'
+    } >"$1"
 }
 
 # start_program_at MOMENT [ARGUMENTS]: starts a copy whose clock starts at
