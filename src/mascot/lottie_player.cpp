@@ -96,6 +96,7 @@ void LottiePlayer::Movie(const QString& path) {
 bool LottiePlayer::loadDocument(const QString& path) {
     animation.reset();
     document.reset();
+    outlines.clear();
     MovieDocumentResult result = readMovieDocument(path);
     if (!result.document)
         return false;
@@ -155,11 +156,15 @@ void LottiePlayer::play(const QString& animationNumber) {
     checkCompositing();
     phase_ = Phase::Playing;
     startSegment(chosen, false);
+    // The bubble has changed with the message.
+    update();
 }
 
 void LottiePlayer::startSegment(const MovieMarker* segment, bool loop) {
     marker = segment;
     looping = loop;
+    // Outlines are kept for the frames of one segment only.
+    outlines.clear();
     segmentClock.restart();
     phaseTimer.stop();
     if (marker && marker->frameCount > 0)
@@ -173,7 +178,6 @@ void LottiePlayer::startSegment(const MovieMarker* segment, bool loop) {
     }
     updateFrameTimer();
     updateMask();
-    update();
 }
 
 void LottiePlayer::phaseTimeout() {
@@ -231,12 +235,24 @@ void LottiePlayer::frameTick() {
 }
 
 void LottiePlayer::showFrame(int index) {
+    // A frame already on screen is neither rendered nor painted again.
+    if (marker && marker->startFrame + index == renderedFrame && frameFitsWindow()) {
+        shownFrame = index;
+        return;
+    }
+    const QRect previous = frameBounds;
     if (!renderFrame(index))
         return;
-    if (masked)
-        frameRegion = opaqueRegion(frameImage);
     updateMask();
-    update();
+    // Only where the previous figure was and the new one is; a pixel more
+    // on each side for pixel ratios that do not map to whole pixels.
+    update(previous.united(frameBounds).adjusted(-1, -1, 1, 1));
+}
+
+bool LottiePlayer::frameFitsWindow() const {
+    const qreal ratio = devicePixelRatioF();
+    return frameImage.size() == (QSizeF(size()) * ratio).toSize() &&
+           qFuzzyCompare(frameImage.devicePixelRatio(), ratio);
 }
 
 bool LottiePlayer::renderFrame(int index) {
@@ -245,23 +261,30 @@ bool LottiePlayer::renderFrame(int index) {
     // The movie is rendered at the screen's own pixel density rather than
     // scaled up from the window's device-independent size. A hidden widget
     // gets its resize event only when it is shown.
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (frameImage.size() != pixels || !qFuzzyCompare(frameImage.devicePixelRatio(), ratio)) {
-        frameImage = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (!frameFitsWindow()) {
+        const qreal ratio = devicePixelRatioF();
+        frameImage = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
         frameImage.setDevicePixelRatio(ratio);
+        outlines.clear();
     }
     // rlottie clears the surface itself before it draws.
     rlottie::Surface surface(
         reinterpret_cast<uint32_t*>(frameImage.bits()), static_cast<size_t>(frameImage.width()),
         static_cast<size_t>(frameImage.height()), static_cast<size_t>(frameImage.bytesPerLine()));
-    animation->renderSync(static_cast<size_t>(marker->startFrame + index), surface);
+    const int movieFrame = marker->startFrame + index;
+    animation->renderSync(static_cast<size_t>(movieFrame), surface);
     shownFrame = index;
+    renderedFrame = movieFrame;
+    const FrameOutline& outline = outlines.of(movieFrame, frameImage);
+    frameBounds = outline.bounds;
+    frameRegion = outline.shape;
     return true;
 }
 
 void LottiePlayer::clearFrame() {
     shownFrame = -1;
+    renderedFrame = -1;
+    frameBounds = QRect();
     frameRegion = QRegion();
     if (!frameImage.isNull())
         frameImage.fill(Qt::transparent);
@@ -292,7 +315,8 @@ void LottiePlayer::checkCompositing() {
     if (wantMask == masked)
         return;
     masked = wantMask;
-    frameRegion = masked && !frameImage.isNull() ? opaqueRegion(frameImage) : QRegion();
+    outlines.setWithShapes(masked);
+    frameRegion = renderedFrame >= 0 ? outlines.of(renderedFrame, frameImage).shape : QRegion();
     updateMask();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mascot/frame_outline.h"
 #include "mascot/movie_document.h"
 #include "mascot/movie_player.h"
 #include "mascot/speech_bubble.h"
@@ -36,7 +37,10 @@ class Animation;
 // the window is on, so they are as sharp as the screen allows.
 //
 // The widget renders only while something moves and it is visible; a
-// hidden or idle player costs nothing. It draws with real transparency; its
+// hidden or idle player costs nothing. A frame already on screen is not
+// rendered again, and a new frame repaints only the part of the window its
+// figure and the previous one cover; the bubble is repainted with a new
+// message or when it scrolls. It draws with real transparency; its
 // top-level window is made translucent when the player is created (before
 // that window exists: create the player before anything asks for the
 // window's id) and, when no compositing manager runs or the window was
@@ -111,6 +115,7 @@ private:
     void frameTick();
     int frameIndexNow() const;
     void showFrame(int index);
+    bool frameFitsWindow() const;
     bool renderFrame(int index);
     void clearFrame();
     void updateFrameTimer();
@@ -130,12 +135,16 @@ private:
     const MovieMarker* marker = nullptr;
     bool looping = false;
     int shownFrame = -1;
+    // The movie's frame number that frameImage holds, -1 when none.
+    int renderedFrame = -1;
     QElapsedTimer segmentClock;
     QTimer frameTimer;
     QTimer phaseTimer;
 
     QImage frameImage;
+    QRect frameBounds;
     QRegion frameRegion;
+    FrameOutlines outlines;
     SpeechBubble bubble_;
 
     // A left press on the figure or the bubble: where it was, and where the

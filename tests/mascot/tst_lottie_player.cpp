@@ -359,6 +359,17 @@ private slots:
         QCOMPARE(fixture.commands, QStringList{animEnd});
     }
 
+    void aFrameOnScreenIsNotRenderedAgain() {
+        // A one-frame animation shows its frame when it starts and again
+        // when it ends; the second time must neither render nor paint.
+        QTemporaryDir dir;
+        PlayerFixture fixture(writeFile(dir, QStringLiteral("one.json"), withMarker(12, 1)));
+        fixture.sendMessage(QString(), QStringLiteral("0"), QStringLiteral("9"));
+        const qint64 rendered = fixture.player.frame().cacheKey();
+        QTRY_COMPARE(fixture.commands, QStringList{animEnd});
+        QCOMPARE(fixture.player.frame().cacheKey(), rendered);
+    }
+
     void unreadableMovieFallsBackToThePristineOne_data() {
         QTest::addColumn<QByteArray>("content"); // empty: no file at all
         QTest::addColumn<bool>("reported");
