@@ -12,6 +12,9 @@ VOMBREL_DISPLAY_PACKAGES=(xvfb openbox tint2 x11-utils)
 # The end-to-end tests on top of that.
 VOMBREL_E2E_PACKAGES=(xvfb openbox tint2 x11-utils xdotool imagemagick faketime hsetroot
     xcompmgr xterm x11-xserver-utils python3-pyatspi at-spi2-core dbus-daemon)
+# The fuzz targets (fuzz/run.sh): libFuzzer and the sanitizers of clang 16,
+# the first clang whose standard library support compiles the program.
+VOMBREL_FUZZ_PACKAGES=(clang-16 libclang-rt-16-dev)
 
 VOMBREL_BUILD_DIR=${VOMBREL_BUILD_DIR:-build}
 

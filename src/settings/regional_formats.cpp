@@ -134,8 +134,15 @@ void applyRegionalFormats(const RegionalFormats& formats) {
     formatsSlot() = formats;
 }
 
-QString formatDateTime(const QString& picture, const QDate& date, const QTime& time,
-                       const RegionalFormats& formats) {
+namespace {
+
+// How deep the pictures that stand for whole formats ("ddddd", "dddddd",
+// "t", "tt") unfold: the formats they name come from language files and may
+// name themselves, so inside one of them such letters give nothing.
+enum class Unfold { Formats, Letters };
+
+QString formatPicture(const QString& picture, const QDate& date, const QTime& time,
+                      const RegionalFormats& formats, Unfold unfold) {
     const bool twelveHour = hasAmPm(picture);
     const int dayOfWeek = date.isValid() ? date.dayOfWeek() % 7 : 0; // Sunday first
     QString out;
@@ -193,10 +200,9 @@ QString formatDateTime(const QString& picture, const QDate& date, const QTime& t
                 out += formats.shortDayNames.value(dayOfWeek);
             else if (run == 4)
                 out += formats.longDayNames.value(dayOfWeek);
-            else if (run == 5)
-                out += formatDateTime(formats.shortDateFormat, date, time, formats);
-            else
-                out += formatDateTime(formats.longDateFormat, date, time, formats);
+            else if (unfold == Unfold::Formats)
+                out += formatPicture(run == 5 ? formats.shortDateFormat : formats.longDateFormat,
+                                     date, time, formats, Unfold::Letters);
             afterHour = false;
         } else if (letter == u'h') {
             int hour = time.hour();
@@ -217,8 +223,9 @@ QString formatDateTime(const QString& picture, const QDate& date, const QTime& t
             out += run < 3 ? QString::number(time.msec())
                            : QString::number(time.msec()).rightJustified(3, u'0');
         } else if (letter == u't') {
-            out += formatDateTime(run == 1 ? formats.shortTimeFormat : formats.longTimeFormat, date,
-                                  time, formats);
+            if (unfold == Unfold::Formats)
+                out += formatPicture(run == 1 ? formats.shortTimeFormat : formats.longTimeFormat,
+                                     date, time, formats, Unfold::Letters);
         } else if (ch == u'/') {
             out += formats.dateSeparator;
             position += 1;
@@ -237,6 +244,13 @@ QString formatDateTime(const QString& picture, const QDate& date, const QTime& t
         position += letter == u'z' ? std::min<qsizetype>(run, 3) : std::min(run, longest);
     }
     return out;
+}
+
+} // namespace
+
+QString formatDateTime(const QString& picture, const QDate& date, const QTime& time,
+                       const RegionalFormats& formats) {
+    return formatPicture(picture, date, time, formats, Unfold::Formats);
 }
 
 QString formatShortDate(const QDate& date, const RegionalFormats& formats) {

@@ -63,6 +63,33 @@ private slots:
                  expected);
     }
 
+    // Formats come from language files; one that names itself (or another
+    // that names it back) unfolds once instead of without end.
+    void formatsNamingFormats_data() {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("short date naming itself") << "ddddd"
+                                                  << "2026.12.24 ";
+        QTest::newRow("long date naming itself") << "dddddd"
+                                                 << " 24";
+        QTest::newRow("long time naming both times") << "tt"
+                                                     << "23:59  ";
+        QTest::newRow("short time naming the long one") << "t"
+                                                        << " 23";
+    }
+
+    void formatsNamingFormats() {
+        QFETCH(QString, picture);
+        QFETCH(QString, expected);
+        RegionalFormats formats;
+        formats.shortDateFormat = QStringLiteral("yyyy.mm.dd ddddd");
+        formats.longDateFormat = QStringLiteral("dddddd d");
+        formats.longTimeFormat = QStringLiteral("hh:nn tt t");
+        formats.shortTimeFormat = QStringLiteral("tt h");
+        QCOMPARE(formatDateTime(picture, QDate(2026, 12, 24), QTime(23, 59), formats), expected);
+    }
+
     void parseDates_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("formats"); // 0 Hungarian, 1 English, 2 day first
