@@ -2,7 +2,8 @@
 
 # What building the program needs.
 VOMBREL_BUILD_PACKAGES=(cmake ninja-build make g++ pkgconf qt6-base-dev qt6-svg-dev
-    librlottie-dev libsqlite3-dev libsodium-dev libxcb1-dev libbenchmark-dev fonts-dejavu-core)
+    librlottie-dev libsqlite3-dev libsodium-dev libxcb1-dev liblz4-dev libbenchmark-dev
+    fonts-dejavu-core)
 # The checks of the test command: include order, formatting, the desktop
 # entries, and building and checking the Debian package.
 VOMBREL_CHECK_PACKAGES=(clang-format git desktop-file-utils appstream dpkg-dev file lintian

@@ -14,13 +14,13 @@ QRect visibleBounds(const QImage& image) {
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         int x = 0;
-        while (x < width && qAlpha(row[x]) == 0)
+        while (x < width && row[x] == 0)
             ++x;
         if (x == width)
             continue;
         left = std::min(left, x);
         int last = width - 1;
-        while (last > right && qAlpha(row[last]) == 0)
+        while (last > right && row[last] == 0)
             --last;
         right = std::max(right, last);
         if (top < 0)

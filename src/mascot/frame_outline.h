@@ -15,7 +15,8 @@ struct FrameOutline {
 };
 
 // The smallest rectangle, in device-independent pixels, holding every pixel
-// of image that is not wholly transparent; empty for a transparent image.
+// of image that is not zero (so every one that shows when the image is
+// drawn); empty for a wholly transparent image.
 // image must be Format_ARGB32_Premultiplied or Format_ARGB32.
 QRect visibleBounds(const QImage& image);
 

@@ -22,6 +22,10 @@ namespace {
 // frames a second, which would double the cost of playing for little gain.
 constexpr double maxPaintRate = 30;
 
+// The compressed frames a looping segment keeps: a few megabytes hold a
+// round of several seconds even at twice the pixel density.
+constexpr qsizetype loopFramesBudget = 16 * 1024 * 1024;
+
 const QString animVariable = QStringLiteral("_root.anim");
 const QString messVariable = QStringLiteral("_root.mess");
 const QString holdEndVariable = QStringLiteral("_root.holdEnd");
@@ -49,6 +53,7 @@ void traceCall(QStringList words) {
 LottiePlayer::LottiePlayer(QString pristinePath, QWidget* parent)
     : QWidget(parent)
     , pristineMoviePath(std::move(pristinePath))
+    , loopFrames(loopFramesBudget)
     , readingTime(readingTimeMs)
     , compositingProbe(compositingManagerRunning) {
     // Translucency is a property of the native window, chosen when it is
@@ -97,6 +102,7 @@ bool LottiePlayer::loadDocument(const QString& path) {
     animation.reset();
     document.reset();
     outlines.clear();
+    loopFrames.clear();
     MovieDocumentResult result = readMovieDocument(path);
     if (!result.document)
         return false;
@@ -163,8 +169,9 @@ void LottiePlayer::play(const QString& animationNumber) {
 void LottiePlayer::startSegment(const MovieMarker* segment, bool loop) {
     marker = segment;
     looping = loop;
-    // Outlines are kept for the frames of one segment only.
+    // Outlines and frames are kept for one segment only.
     outlines.clear();
+    loopFrames.clear();
     segmentClock.restart();
     phaseTimer.stop();
     if (marker && marker->frameCount > 0)
@@ -266,22 +273,30 @@ bool LottiePlayer::renderFrame(int index) {
         frameImage = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
         frameImage.setDevicePixelRatio(ratio);
         outlines.clear();
+        loopFrames.clear();
     }
-    // rlottie clears the surface itself before it draws.
-    rlottie::Surface surface(
-        reinterpret_cast<uint32_t*>(frameImage.bits()), static_cast<size_t>(frameImage.width()),
-        static_cast<size_t>(frameImage.height()), static_cast<size_t>(frameImage.bytesPerLine()));
     const int movieFrame = marker->startFrame + index;
-    animation->renderSync(static_cast<size_t>(movieFrame), surface);
+    const bool restored = looping && loopFrames.restore(movieFrame, frameImage, frameBounds);
+    if (!restored) {
+        // rlottie clears the surface itself before it draws.
+        rlottie::Surface surface(reinterpret_cast<uint32_t*>(frameImage.bits()),
+                                 static_cast<size_t>(frameImage.width()),
+                                 static_cast<size_t>(frameImage.height()),
+                                 static_cast<size_t>(frameImage.bytesPerLine()));
+        animation->renderSync(static_cast<size_t>(movieFrame), surface);
+    }
     shownFrame = index;
     renderedFrame = movieFrame;
     const FrameOutline& outline = outlines.of(movieFrame, frameImage);
     frameBounds = outline.bounds;
     frameRegion = outline.shape;
+    if (looping && !restored)
+        loopFrames.keep(movieFrame, frameImage, frameBounds);
     return true;
 }
 
 void LottiePlayer::clearFrame() {
+    loopFrames.clear();
     shownFrame = -1;
     renderedFrame = -1;
     frameBounds = QRect();

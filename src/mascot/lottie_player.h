@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mascot/frame_outline.h"
+#include "mascot/loop_frames.h"
 #include "mascot/movie_document.h"
 #include "mascot/movie_player.h"
 #include "mascot/speech_bubble.h"
@@ -38,12 +39,11 @@ class Animation;
 //
 // The widget renders only while something moves and it is visible; a
 // hidden or idle player costs nothing. A frame already on screen is not
-// rendered again, and a new frame repaints only the part of the window its
-// figure and the previous one cover; the bubble is repainted with a new
-// message or when it scrolls. It draws with real transparency; its
-// top-level window is made translucent when the player is created (before
-// that window exists: create the player before anything asks for the
-// window's id) and, when no compositing manager runs or the window was
+// rendered again, a looping segment is rendered in its first round only, and a new frame repaints
+// only the part of the window its figure and the previous one cover; the bubble is repainted with a
+// new message or when it scrolls. It draws with real transparency; its top-level window is made
+// translucent when the player is created (before that window exists: create the player before
+// anything asks for the window's id) and, when no compositing manager runs or the window was
 // created opaque, is cut to the opaque pixels of the figure and the bubble.
 class LottiePlayer final : public QWidget, public MoviePlayer {
     Q_OBJECT
@@ -145,6 +145,7 @@ private:
     QRect frameBounds;
     QRegion frameRegion;
     FrameOutlines outlines;
+    LoopFrames loopFrames;
     SpeechBubble bubble_;
 
     // A left press on the figure or the bubble: where it was, and where the
