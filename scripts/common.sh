@@ -3,11 +3,12 @@
 # What building the program needs.
 VOMBREL_BUILD_PACKAGES=(cmake ninja-build make g++ pkgconf qt6-base-dev qt6-svg-dev
     librlottie-dev libsqlite3-dev libsodium-dev libxcb1-dev liblz4-dev libbenchmark-dev
-    fonts-dejavu-core)
+    libsecret-1-dev fonts-dejavu-core)
 # The checks of the test command: include order, formatting, the desktop
-# entries, and building and checking the Debian package.
+# entries, building and checking the Debian package, and a CalDAV server (Radicale)
+# with a second client for the sync tests.
 VOMBREL_CHECK_PACKAGES=(clang-format git desktop-file-utils appstream dpkg-dev file lintian
-    python3-dateutil)
+    python3-dateutil radicale python3-caldav apache2-utils)
 # A virtual display with a window manager and a tray panel.
 VOMBREL_DISPLAY_PACKAGES=(xvfb openbox tint2 x11-utils)
 # The end-to-end tests on top of that.
