@@ -1,7 +1,8 @@
 // The look at the running programs that a tick takes while program-start
 // entries are armed: 500 processes in a folder laid out like /proc, the first
-// look (every process read) and the steady state (nothing new since the last
-// look), the real /proc alongside.
+// look (every process read), the steady state (nothing new since the last
+// look) with a pass over the folder, and without one when its "loadavg" says
+// that no process started or ended; the real /proc alongside.
 #include "platform/process_list.h"
 
 #include <QDir>
@@ -45,6 +46,26 @@ void BM_LookWithNothingNew(benchmark::State& state) {
         benchmark::DoNotOptimize(processes.snapshot());
 }
 BENCHMARK(BM_LookWithNothingNew)->Unit(benchmark::kMicrosecond);
+
+void BM_LookWithNothingStartedOrEnded(benchmark::State& state) {
+    QTemporaryDir withLoadavg;
+    const QString root = withLoadavg.filePath(QStringLiteral("proc"));
+    QDir().rename(fakeProcRoot(), root);
+    QFile loadavg(root + QStringLiteral("/loadavg"));
+    loadavg.open(QIODevice::WriteOnly);
+    loadavg.write("0.00 0.01 0.05 1/600 1499\n");
+    loadavg.close();
+    {
+        const ProcProcessList processes(root);
+        processes.snapshot();
+        processes.snapshot();
+        for (auto _ : state)
+            benchmark::DoNotOptimize(processes.snapshot());
+    }
+    loadavg.remove();
+    QDir().rename(root, fakeProcRoot());
+}
+BENCHMARK(BM_LookWithNothingStartedOrEnded)->Unit(benchmark::kMicrosecond);
 
 void BM_LookAtRealProc(benchmark::State& state) {
     const ProcProcessList processes;

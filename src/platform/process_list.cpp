@@ -5,6 +5,9 @@
 #include <QFileInfo>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <optional>
@@ -53,7 +56,34 @@ QString programNameOf(const QString& processFolder) {
 ProcProcessList::ProcProcessList(QString procRoot)
     : root(std::move(procRoot)) {}
 
+QByteArray ProcProcessList::changeMark() const {
+    const QByteArray folder = QFile::encodeName(root);
+    struct stat info {};
+    if (::stat(folder.constData(), &info) != 0)
+        return {};
+    const int file = ::open((folder + "/loadavg").constData(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return {};
+    char text[128];
+    const ssize_t length = ::read(file, text, sizeof text);
+    ::close(file);
+    if (length <= 0)
+        return {};
+    QByteArray mark = QByteArray(text, length).trimmed();
+    mark = mark.mid(mark.lastIndexOf(' ') + 1);
+    if (mark.isEmpty())
+        return {};
+    return mark + ':' + QByteArray::number(quint64(info.st_nlink));
+}
+
 ProcessSnapshot ProcProcessList::snapshot() const {
+    // Taken before the pass, so that a process that starts during it makes
+    // the next look a pass again.
+    const QByteArray mark = changeMark();
+    if (previousSettled && !mark.isEmpty() && mark == previousMark)
+        return previousSnapshot;
+    previousMark = mark;
+    previousSettled = false;
     ProcessSnapshot result;
     const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(QFile::encodeName(root).constData()),
                                                      closedir);
@@ -64,6 +94,7 @@ ProcessSnapshot ProcProcessList::snapshot() const {
     }
     QHash<quint64, ProcessFolder> look;
     look.reserve(previousLook.size());
+    bool settled = true;
     while (const dirent* entry = readdir(folder.get())) {
         const std::optional<quint64> id = processId(entry->d_name);
         if (!id)
@@ -79,11 +110,14 @@ ProcessSnapshot ProcProcessList::snapshot() const {
             process.programName = programNameOf(root + u'/' + QLatin1StringView(entry->d_name));
             process.settled = known && seen->programName == process.programName;
         }
+        settled = settled && process.settled;
         if (!process.programName.isEmpty())
             result.programNames.append(process.programName);
         look.insert(*id, std::move(process));
     }
     previousLook = std::move(look);
+    previousSnapshot = result;
+    previousSettled = settled;
     return result;
 }
 

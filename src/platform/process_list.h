@@ -26,7 +26,11 @@ public:
 // which gets a new folder) and once more on the next look, since a process
 // that has just been forked shows its parent's program until it starts its
 // own; after that its name is taken from the previous look. A look at
-// unchanged processes costs one pass over the folder.
+// unchanged processes costs one pass over the folder. No pass is made while
+// no process has started or ended since a look that found every process
+// settled: the id the kernel handed out last (the last field of "loadavg")
+// and the number of processes (the folder's link count counts its process
+// folders) are then both as they were.
 class ProcProcessList final : public ProcessList {
 public:
     explicit ProcProcessList(QString procRoot = QStringLiteral("/proc"));
@@ -40,8 +44,15 @@ private:
         bool settled = false; // read twice with the same name
     };
 
+    // The last process id handed out and the number of processes, as text;
+    // empty when either cannot be read.
+    QByteArray changeMark() const;
+
     QString root;
     mutable QHash<quint64, ProcessFolder> previousLook; // by process id
+    mutable QByteArray previousMark;
+    mutable ProcessSnapshot previousSnapshot;
+    mutable bool previousSettled = false;
 };
 
 // Whether a snapshot holds the program name, compared case-insensitively and

@@ -8,14 +8,17 @@
 #include <QTest>
 
 // A folder laid out like /proc: numbered process folders with an "exe" link
-// or, where the link cannot be read, only a "comm" file.
+// or, where the link cannot be read, only a "comm" file; with a "loadavg"
+// file, whose last field is the process id handed out last, when asked for.
 class FakeProcRoot {
 public:
-    FakeProcRoot() {
+    explicit FakeProcRoot(bool withLoadavg = false)
+        : loadavg(withLoadavg) {
         addExe(QStringLiteral("101"), QStringLiteral("/usr/bin/NOTEPAD.EXE"));
         addExe(QStringLiteral("102"), QStringLiteral("/opt/tools/player (deleted)"));
         addComm(QStringLiteral("103"), QStringLiteral("kworker/0:1\n"));
         addComm(QStringLiteral("self"), QStringLiteral("not-a-process\n"));
+        handOutId();
     }
     QString path() const { return root.path(); }
 
@@ -25,12 +28,17 @@ public:
         QFile::link(target, root.filePath(pid + QStringLiteral("/exe")));
     }
     void end(const QString& pid) { QDir(root.filePath(pid)).removeRecursively(); }
+    void start(const QString& pid, const QString& target) {
+        addExe(pid, target);
+        handOutId();
+    }
     // A new process under an id that was in use: a new folder (made before
     // the old one goes, so it cannot reuse the old folder's inode).
     void reuse(const QString& pid, const QString& target) {
         addExe(QStringLiteral("new"), target);
         end(pid);
         QDir(root.path()).rename(QStringLiteral("new"), pid);
+        handOutId();
     }
 
 private:
@@ -44,7 +52,18 @@ private:
         QVERIFY(comm.open(QIODevice::WriteOnly));
         comm.write(name.toUtf8());
     }
+    // The kernel hands out a new id for every process it starts.
+    void handOutId() {
+        if (!loadavg)
+            return;
+        QFile file(root.filePath(QStringLiteral("loadavg")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("0.00 0.01 0.05 1/120 ") + QByteArray::number(++lastId) + '\n');
+    }
+
     QTemporaryDir root;
+    bool loadavg;
+    int lastId = 200;
 };
 
 class ProcessListTest : public QObject {
@@ -52,6 +71,7 @@ class ProcessListTest : public QObject {
 private slots:
     void runningProgram_data();
     void runningProgram();
+    void followsProcessesAcrossLooks_data();
     void followsProcessesAcrossLooks();
     void missingRootIsIncomplete();
     void findsThisTestOnTheRealSystem();
@@ -78,8 +98,15 @@ void ProcessListTest::runningProgram() {
     QCOMPARE(snapshotHoldsProgram(snapshot, name), running);
 }
 
+void ProcessListTest::followsProcessesAcrossLooks_data() {
+    QTest::addColumn<bool>("withLoadavg");
+    QTest::newRow("every look a pass") << false;
+    QTest::newRow("a pass only after a start or an end") << true;
+}
+
 void ProcessListTest::followsProcessesAcrossLooks() {
-    FakeProcRoot proc;
+    QFETCH(bool, withLoadavg);
+    FakeProcRoot proc(withLoadavg);
     ProcProcessList processes(proc.path());
     const auto running = [&processes](const QStringList& names) {
         const ProcessSnapshot snapshot = processes.snapshot();
@@ -98,9 +125,18 @@ void ProcessListTest::followsProcessesAcrossLooks() {
     proc.exec(QStringLiteral("101"), QStringLiteral("/usr/lib/firefox/firefox"));
     QCOMPARE(running(watched), QStringList{"firefox"});
     QCOMPARE(running(watched), QStringList{"firefox"});
-    proc.reuse(QStringLiteral("101"), QStringLiteral("/usr/bin/calc"));
-    QCOMPARE(running(watched), QStringList{"calc"});
+    // Started, then replaced by another program before the next look.
+    proc.start(QStringLiteral("104"), QStringLiteral("/usr/bin/calc"));
+    QCOMPARE(running(watched), (QStringList{"firefox", "calc"}));
+    proc.exec(QStringLiteral("104"), QStringLiteral("/bin/sh"));
+    QCOMPARE(running(watched), (QStringList{"sh", "firefox"}));
+    QCOMPARE(running(watched), (QStringList{"sh", "firefox"}));
+    // An end with no start hands out no id.
     proc.end(QStringLiteral("101"));
+    QCOMPARE(running(watched), QStringList{"sh"});
+    proc.reuse(QStringLiteral("104"), QStringLiteral("/usr/bin/calc"));
+    QCOMPARE(running(watched), QStringList{"calc"});
+    proc.end(QStringLiteral("104"));
     QCOMPARE(running(watched), QStringList());
 }
 
