@@ -314,7 +314,7 @@ measure_playing() {
     start_ours "${label}"
     local log="${HOME}/program.log" tries
     for tries in $(seq 300); do
-        grep -q '^SetVariable _root.anim 70$' "${log}" && break
+        grep -qs '^SetVariable _root.anim 70$' "${log}" && break
         sleep 0.1
     done
     grep -q '^SetVariable _root.anim 70$' "${log}" ||
