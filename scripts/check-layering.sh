@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "${1:-$(dirname "${BASH_SOURCE[0]}")/..}"
 
-order=(platform settings store caldav engine mascot browse app)
+order=(platform settings store ical caldav engine mascot browse app)
 declare -A rank
 for index in "${!order[@]}"; do rank[${order[index]}]=${index}; done
 

@@ -3,7 +3,7 @@
 # What building the program needs.
 VOMBREL_BUILD_PACKAGES=(cmake ninja-build make g++ pkgconf qt6-base-dev qt6-svg-dev
     librlottie-dev libsqlite3-dev libsodium-dev libxcb1-dev liblz4-dev libbenchmark-dev
-    libsecret-1-dev fonts-dejavu-core)
+    libsecret-1-dev libical-dev fonts-dejavu-core)
 # The checks of the test command: include order, formatting, the desktop
 # entries, building and checking the Debian package, and a CalDAV server (Radicale)
 # with a second client for the sync tests.

@@ -97,22 +97,6 @@ std::array<bool, 7> daysOfWeekdaySet(QStringView set) {
     return days;
 }
 
-QString titleForEditing(const QString& stored) {
-    QString text = stored;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    // Every stored line ends with a line break; the box shows none after the last.
-    if (text.endsWith(u'\n'))
-        text.chop(1);
-    return text;
-}
-
-QString storedTitle(const QString& edited) {
-    QString title = edited;
-    title.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return title + QStringLiteral("\r\n");
-}
-
 std::optional<WarningMoment> previewWarning(const EventForm& form) {
     const std::optional<QDate> date = parseDate(form.date);
     if (!date || !form.time.isValid())

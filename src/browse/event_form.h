@@ -2,6 +2,7 @@
 
 #include "store/event_record.h"
 #include "store/occurrences.h"
+#include "store/title_display.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -71,10 +72,6 @@ void writeFormToRecord(const EventForm& form, const QDateTime& now, EventRecord&
 // ascending order, Sunday "1" to Saturday "7".
 QString weekdaySetOf(const std::array<bool, 7>& mondayFirst);
 std::array<bool, 7> daysOfWeekdaySet(QStringView set);
-
-// The stored title as the text box shows it, and back.
-QString titleForEditing(const QString& stored);
-QString storedTitle(const QString& edited);
 
 // The warning moment the dialog previews; none while the date does not read.
 std::optional<WarningMoment> previewWarning(const EventForm& form);

@@ -735,6 +735,55 @@ void EventTable::endBatch(bool commit) {
     }
 }
 
+std::vector<qint64> EventTable::applyChanges(const ChangeSet& changeSet,
+                                             const SideWrite& sideWrite) {
+    requireWritable();
+    std::vector<EventRecord> added = changeSet.added;
+    std::vector<EventRecord> changed = changeSet.changed;
+    for (std::vector<EventRecord>* list : {&added, &changed}) {
+        for (EventRecord& record : *list) {
+            normalizeForStorage(record);
+            const QString problem = recordProblem(record);
+            if (!problem.isEmpty())
+                throw DatabaseError(problem.toStdString());
+        }
+    }
+    std::vector<qint64> addedIds;
+    {
+        SqliteTransaction transaction(*database);
+        SqliteStatement insert = database->prepare(insertSql(false));
+        for (const EventRecord& record : added) {
+            bindFields(insert, record, 1);
+            insert.run();
+            addedIds.push_back(database->lastInsertId());
+        }
+        SqliteStatement update = database->prepare(updateSql());
+        for (const EventRecord& record : changed) {
+            bindFields(update, record, 1);
+            update.bind(EventFieldCount, record.id);
+            update.run();
+            if (database->changes() != 1)
+                throw DatabaseError("record " + std::to_string(record.id) + " does not exist");
+        }
+        SqliteStatement remove = database->prepare("DELETE FROM events WHERE \"ID\" = ?");
+        for (const qint64 id : changeSet.deleted) {
+            remove.bind(1, id);
+            remove.run();
+        }
+        if (sideWrite)
+            sideWrite(*database, addedIds);
+        transaction.commit();
+    }
+    loadRows();
+    currentState = State::Browse;
+    return addedIds;
+}
+
+SqliteDatabase& EventTable::connection() const {
+    requireActive();
+    return *database;
+}
+
 std::optional<std::set<int>> EventTable::feastYears() const {
     requireActive();
     if (database->queryInteger(

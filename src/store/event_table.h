@@ -133,6 +133,25 @@ public:
     // the user deleted is not added again; nullopt for a file written before
     // the years were kept.
     std::optional<std::set<int>> feastYears() const;
+    // A set of changes stored in one transaction: records appended (new IDs),
+    // records changed (found by ID) and records deleted (by ID).
+    struct ChangeSet {
+        std::vector<EventRecord> added;
+        std::vector<EventRecord> changed;
+        std::vector<qint64> deleted;
+    };
+    // Writes to the tables beside the event table inside the same
+    // transaction; it gets the IDs given to the added records, in order.
+    using SideWrite = std::function<void(SqliteDatabase&, const std::vector<qint64>& addedIds)>;
+    // Stores changes and then runs sideWrite, all or nothing: on any failure
+    // the file and memory stay as they were. Gives the added records' IDs.
+    // The view is reset.
+    std::vector<qint64> applyChanges(const ChangeSet& changes, const SideWrite& sideWrite = {});
+
+    // The open database file, for the tables kept beside the event table
+    // (a row per event in them follows the event's ID). Throws DatabaseError
+    // when the table is closed.
+    SqliteDatabase& connection() const;
     // Appends records (new IDs) and adds years to the feast years, in one
     // transaction: on any failure neither is stored. The view is reset.
     void addFeastYears(const std::set<int>& years, const std::vector<EventRecord>& records);

@@ -64,3 +64,19 @@ QString titleOnOneLine(const QString& title, const QDate& date, const QTime& tim
         .remove(lastBreak)
         .replace(lineBreak, QStringLiteral(" "));
 }
+
+QString titleForEditing(const QString& stored) {
+    QString text = stored;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    // Every stored line ends with a line break; the box shows none after the last.
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text;
+}
+
+QString storedTitle(const QString& edited) {
+    QString title = edited;
+    title.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return title + QStringLiteral("\r\n");
+}

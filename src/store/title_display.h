@@ -20,3 +20,9 @@ QString expandTitleForList(const QString& title, const QDate& date, const QTime&
 // spaces too; the one that ends the last line is dropped.
 QString titleOnOneLine(const QString& title, const QDate& date, const QTime& time,
                        const QString& userName, const RegionalFormats& formats = regionalFormats());
+
+// The stored title (every line followed by CR LF) as plain text with LF
+// between lines and none after the last, as the text box and calendars show
+// it; and back.
+QString titleForEditing(const QString& stored);
+QString storedTitle(const QString& edited);
