@@ -30,7 +30,8 @@ CommandLineResult parseCommandLine(const QStringList& arguments) {
         const auto flagOnly = [&] { return !inlineValue.has_value(); };
 
         if (name == QLatin1StringView("--data-dir") || name == QLatin1StringView("--export") ||
-            name == QLatin1StringView("--import") ||
+            name == QLatin1StringView("--import") || name == QLatin1StringView("--export-ics") ||
+            name == QLatin1StringView("--import-ics") ||
             name == QLatin1StringView("--check-language")) {
             const std::optional<QString> value = takeValue();
             if (!value)
@@ -39,6 +40,10 @@ CommandLineResult parseCommandLine(const QStringList& arguments) {
                 options.dataDir = *value;
             else if (name == QLatin1StringView("--export"))
                 options.exportFile = *value;
+            else if (name == QLatin1StringView("--export-ics"))
+                options.exportIcsFile = *value;
+            else if (name == QLatin1StringView("--import-ics"))
+                options.importIcsFile = *value;
             else if (name == QLatin1StringView("--check-language"))
                 options.checkLanguageFile = *value;
             else
@@ -56,10 +61,13 @@ CommandLineResult parseCommandLine(const QStringList& arguments) {
             return failure(QStringLiteral("unknown argument: %1").arg(arguments[index]));
         }
     }
-    const int headlessCommands =
-        int(options.list) + int(!options.exportFile.isEmpty()) + int(!options.importFile.isEmpty());
+    const int headlessCommands = int(options.list) + int(!options.exportFile.isEmpty()) +
+                                 int(!options.importFile.isEmpty()) +
+                                 int(!options.exportIcsFile.isEmpty()) +
+                                 int(!options.importIcsFile.isEmpty());
     if (headlessCommands > 1)
-        return failure(QStringLiteral("--list, --export and --import exclude each other"));
+        return failure(QStringLiteral(
+            "--list, --export, --import, --export-ics and --import-ics exclude each other"));
     return {options, {}};
 }
 
@@ -67,6 +75,7 @@ QString usageText(const QString& programName) {
     return QStringLiteral(
                "Usage: %1 [--data-dir DIR] [--trace]\n"
                "       %1 [--data-dir DIR] --list | --export FILE | --import FILE\n"
+               "       %1 [--data-dir DIR] --export-ics FILE | --import-ics FILE\n"
                "       %1 --check-language FILE\n"
                "       %1 --version | --help\n"
                "\n"
@@ -76,6 +85,12 @@ QString usageText(const QString& programName) {
                "  --list          print the events in date order and exit\n"
                "  --export FILE   write the events to the XML file FILE and exit\n"
                "  --import FILE   replace the events with those of the XML file FILE and exit\n"
+               "  --export-ics FILE\n"
+               "                  write the events to the iCalendar file FILE and exit\n"
+               "  --import-ics FILE\n"
+               "                  add the events of the iCalendar file FILE, report how many\n"
+               "                  were added, changed, taken as one-off events and refused,\n"
+               "                  and exit\n"
                "  --check-language FILE\n"
                "                  list the sections and keys the language file FILE\n"
                "                  lacks and those the program does not know, and exit\n"

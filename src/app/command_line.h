@@ -12,12 +12,17 @@ struct CommandLine {
     bool list = false;         // --list: print the events in date order and exit
     QString exportFile;        // --export FILE: write the events as XML and exit
     QString importFile;        // --import FILE: replace the events from XML and exit
+    QString exportIcsFile;     // --export-ics FILE: write the events as iCalendar and exit
+    QString importIcsFile;     // --import-ics FILE: add the events of an iCalendar file and exit
     QString checkLanguageFile; // --check-language FILE: list what the file lacks
     bool version = false;
     bool help = false;
 
-    // --list, --export and --import run without a window.
-    bool isHeadless() const { return list || !exportFile.isEmpty() || !importFile.isEmpty(); }
+    // --list, --export, --import, --export-ics and --import-ics run without a window.
+    bool isHeadless() const {
+        return list || !exportFile.isEmpty() || !importFile.isEmpty() || !exportIcsFile.isEmpty() ||
+               !importIcsFile.isEmpty();
+    }
 };
 
 struct CommandLineResult {
@@ -26,8 +31,8 @@ struct CommandLineResult {
 };
 
 // Parses the arguments after the program name. "--option VALUE" and
-// "--option=VALUE" are both accepted; at most one of --list, --export and
-// --import may be given.
+// "--option=VALUE" are both accepted; at most one of --list, --export,
+// --import, --export-ics and --import-ics may be given.
 CommandLineResult parseCommandLine(const QStringList& arguments);
 
 QString usageText(const QString& programName);

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QTextStream>
 
+#include <algorithm>
+#include <array>
+
 int runHeadlessCommand(const ProgramContext& context) {
     const CommandLine& options = context.options;
     ProgramPaths paths;
@@ -22,14 +25,29 @@ int runHeadlessCommand(const ProgramContext& context) {
                              paths.programFolder);
 
     const HeadlessCommands commands = headlessCommands(context);
-    const auto [command, file, name] =
-        options.list ? std::tuple{commands.list, QString(), QStringLiteral("--list")}
-        : !options.exportFile.isEmpty()
-            ? std::tuple{commands.exportEvents, options.exportFile, QStringLiteral("--export")}
-            : std::tuple{commands.importEvents, options.importFile, QStringLiteral("--import")};
-    if (!command) {
-        QTextStream(stderr) << name << " is not available in this build" << Qt::endl;
+    struct Choice {
+        bool given;
+        HeadlessCommand command;
+        QString file;
+        QLatin1StringView name;
+    };
+    const std::array<Choice, 5> choices = {{
+        {options.list, commands.list, {}, QLatin1StringView("--list")},
+        {!options.exportFile.isEmpty(), commands.exportEvents, options.exportFile,
+         QLatin1StringView("--export")},
+        {!options.importFile.isEmpty(), commands.importEvents, options.importFile,
+         QLatin1StringView("--import")},
+        {!options.exportIcsFile.isEmpty(), commands.exportCalendar, options.exportIcsFile,
+         QLatin1StringView("--export-ics")},
+        {!options.importIcsFile.isEmpty(), commands.importCalendar, options.importIcsFile,
+         QLatin1StringView("--import-ics")},
+    }};
+    // The command line allows one of them; isHeadless() says one is given.
+    const Choice& chosen = *std::find_if(choices.begin(), choices.end(),
+                                         [](const Choice& choice) { return choice.given; });
+    if (!chosen.command) {
+        QTextStream(stderr) << chosen.name << " is not available in this build" << Qt::endl;
         return 1;
     }
-    return command(paths, file);
+    return chosen.command(paths, chosen.file);
 }

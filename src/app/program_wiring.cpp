@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/mascot_runtime.h"
 #include "app/protection.h"
+#include "browse/calendar_file.h"
 #include "browse/database_export.h"
 #include "browse/database_import.h"
 #include "platform/platform_services.h"
@@ -20,8 +21,19 @@ void wireMainWindow(TMain& main, const ProgramContext& context) {
     new EventWindows(main, *runtime, *protection, *context.services.userAccount, context.clock);
 }
 
+namespace {
+
+// Holding the single-instance lock keeps the program from starting while a
+// command writes the database; false when the program runs already.
+template <typename Command> int withProgramStopped(const Command& command) {
+    FileLockInstance instance(defaultSingleInstanceLockPath());
+    return command(!instance.tryAcquire());
+}
+
+} // namespace
+
 HeadlessCommands headlessCommands(const ProgramContext& context) {
-    Q_UNUSED(context);
+    const Clock& clock = context.clock;
     return {
         .list =
             [](const ProgramPaths& paths, const QString&) {
@@ -34,11 +46,24 @@ HeadlessCommands headlessCommands(const ProgramContext& context) {
             },
         .importEvents =
             [](const ProgramPaths& paths, const QString& file) {
-                // Holding the single-instance lock keeps the program from starting meanwhile.
-                FileLockInstance instance(defaultSingleInstanceLockPath());
-                const bool programRunning = !instance.tryAcquire();
-                return importDatabaseCommand(databaseFilePath(paths.dataFolder), file,
-                                             programRunning);
+                return withProgramStopped([&](bool programRunning) {
+                    return importDatabaseCommand(databaseFilePath(paths.dataFolder), file,
+                                                 programRunning);
+                });
+            },
+        .exportCalendar =
+            [&clock](const ProgramPaths& paths, const QString& file) {
+                return withProgramStopped([&](bool programRunning) {
+                    return exportCalendarCommand(databaseFilePath(paths.dataFolder), file,
+                                                 programRunning, clock);
+                });
+            },
+        .importCalendar =
+            [&clock](const ProgramPaths& paths, const QString& file) {
+                return withProgramStopped([&](bool programRunning) {
+                    return importCalendarCommand(databaseFilePath(paths.dataFolder), file,
+                                                 programRunning, clock);
+                });
             },
     };
 }

@@ -31,8 +31,10 @@ void wireMainWindow(TMain& main, const ProgramContext& context);
 // its own output and returns the process exit code.
 using HeadlessCommand = std::function<int(const ProgramPaths& paths, const QString& file)>;
 struct HeadlessCommands {
-    HeadlessCommand list{};         // --list
-    HeadlessCommand exportEvents{}; // --export FILE
-    HeadlessCommand importEvents{}; // --import FILE
+    HeadlessCommand list{};           // --list
+    HeadlessCommand exportEvents{};   // --export FILE
+    HeadlessCommand importEvents{};   // --import FILE
+    HeadlessCommand exportCalendar{}; // --export-ics FILE
+    HeadlessCommand importCalendar{}; // --import-ics FILE
 };
 HeadlessCommands headlessCommands(const ProgramContext& context);

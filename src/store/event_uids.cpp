@@ -5,6 +5,7 @@
 #include <QUuid>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,12 +26,41 @@ std::optional<QString> storedUid(SqliteDatabase& database, qint64 eventId) {
 
 } // namespace
 
+QString newUid() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
 QString eventUid(EventTable& table, qint64 eventId) {
     if (const std::optional<QString> uid = storedUid(table.connection(), eventId))
         return *uid;
-    const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString uid = newUid();
     setEventUid(table, eventId, uid);
     return uid;
+}
+
+std::map<qint64, QString> allEventUids(EventTable& table) {
+    SqliteDatabase& database = table.connection();
+    std::map<qint64, QString> uids;
+    if (uidTableExists(database)) {
+        SqliteStatement select = database.prepare("SELECT event_id, uid FROM event_uids");
+        while (select.step())
+            uids.emplace(select.integer(0), select.text(1));
+    }
+    std::vector<std::pair<qint64, QString>> made;
+    for (const EventRecord& record : table.allRecords()) {
+        if (!uids.contains(record.id))
+            made.emplace_back(record.id, newUid());
+    }
+    if (made.empty())
+        return uids;
+    if (table.isReadOnly())
+        throw DatabaseError("the event table is open for reading only");
+    SqliteTransaction transaction(database);
+    for (const auto& [id, uid] : made)
+        writeEventUid(database, id, uid);
+    transaction.commit();
+    uids.insert(made.begin(), made.end());
+    return uids;
 }
 
 std::optional<qint64> eventIdByUid(const EventTable& table, const QString& uid) {

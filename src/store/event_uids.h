@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <map>
 #include <optional>
 
 class EventTable;
@@ -14,8 +15,13 @@ class SqliteDatabase;
 // records under the old IDs need not be the same events. Failures throw
 // DatabaseError.
 
+// A new UID, unique in the world (a random UUID).
+QString newUid();
 // The UID of the event with that ID, made and stored on the first call.
 QString eventUid(EventTable& table, qint64 eventId);
+// The UIDs of every event, made and stored in one transaction for the
+// events that have none yet.
+std::map<qint64, QString> allEventUids(EventTable& table);
 // The event holding uid, if any.
 std::optional<qint64> eventIdByUid(const EventTable& table, const QString& uid);
 // Gives the event uid (an imported event keeps the UID it came with),

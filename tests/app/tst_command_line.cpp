@@ -9,6 +9,8 @@ class CommandLineTest : public QObject {
 private slots:
     void accepted_data();
     void accepted();
+    void calendarFiles_data();
+    void calendarFiles();
     void refused_data();
     void refused();
 };
@@ -63,6 +65,28 @@ void CommandLineTest::accepted() {
     QCOMPARE(options.isHeadless(), headless);
 }
 
+void CommandLineTest::calendarFiles_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("exportIcsFile");
+    QTest::addColumn<QString>("importIcsFile");
+    QTest::newRow("export") << QStringList{"--export-ics", "out.ics"} << "out.ics" << QString();
+    QTest::newRow("import, inline value")
+        << QStringList{"--import-ics=in.ics", "--data-dir", "d"} << QString() << "in.ics";
+}
+
+void CommandLineTest::calendarFiles() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, exportIcsFile);
+    QFETCH(QString, importIcsFile);
+    const CommandLineResult result = parseCommandLine(arguments);
+    QVERIFY2(result.options, qPrintable(result.error));
+    QCOMPARE(result.options->exportIcsFile, exportIcsFile);
+    QCOMPARE(result.options->importIcsFile, importIcsFile);
+    QCOMPARE(result.options->exportFile, QString());
+    QCOMPARE(result.options->importFile, QString());
+    QVERIFY(result.options->isHeadless());
+}
+
 void CommandLineTest::refused_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("errorPart");
@@ -72,6 +96,9 @@ void CommandLineTest::refused_data() {
     QTest::newRow("empty inline value") << QStringList{"--data-dir="} << "--data-dir";
     QTest::newRow("value for a flag") << QStringList{"--list=yes"} << "--list=yes";
     QTest::newRow("two operations") << QStringList{"--list", "--export", "x"} << "exclude";
+    QTest::newRow("XML and calendar import")
+        << QStringList{"--import", "x.xml", "--import-ics", "x.ics"} << "exclude";
+    QTest::newRow("calendar export without file") << QStringList{"--export-ics"} << "--export-ics";
 }
 
 void CommandLineTest::refused() {
