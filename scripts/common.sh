@@ -8,7 +8,7 @@ VOMBREL_BUILD_PACKAGES=(cmake ninja-build make g++ pkgconf qt6-base-dev qt6-svg-
 # entries, building and checking the Debian package, and a CalDAV server (Radicale)
 # with a second client for the sync tests.
 VOMBREL_CHECK_PACKAGES=(clang-format git desktop-file-utils appstream dpkg-dev file lintian
-    python3-dateutil radicale python3-caldav apache2-utils)
+    python3-dateutil python3-icalendar radicale python3-caldav apache2-utils)
 # A virtual display with a window manager and a tray panel.
 VOMBREL_DISPLAY_PACKAGES=(xvfb openbox tint2 x11-utils)
 # The end-to-end tests on top of that.
