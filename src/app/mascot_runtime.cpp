@@ -7,6 +7,7 @@
 #include "engine/running_programs.h"
 #include "mascot/lottie_player.h"
 #include "platform/clock.h"
+#include "platform/freed_memory.h"
 #include "platform/fullscreen_check.h"
 #include "platform/platform_services.h"
 #include "platform/trace.h"
@@ -24,6 +25,8 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -54,7 +57,9 @@ void MainWindowStageHost::showWindow() {
 }
 
 void MainWindowStageHost::hideWindow() {
+    // The player puts its canvas away as it is hidden.
     window.hide();
+    returnFreedMemory();
 }
 
 bool MainWindowStageHost::isFullScreenProgramInFront() const {
@@ -305,6 +310,10 @@ void MascotRuntime::tick() {
     duration.start();
     runningPrograms.reset();
     endOnDatabaseFailure([this] { engine.tick(); });
+    // The first tick has walked every record and planned; what the start-up
+    // and that walk used is not needed again.
+    if (std::exchange(firstTick, false))
+        returnFreedMemory();
     settingsWrites.showPending(settingsPath());
     window.setEnabled(true);
     // How long the ticks take is seen from outside through the trace; a

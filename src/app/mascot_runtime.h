@@ -94,6 +94,7 @@ private:
     EventTable table;
     std::unique_ptr<EventScan> scan;
     std::optional<ProcessSnapshot> runningPrograms; // taken once per tick
+    bool firstTick = true;
     std::function<void()> eventsChanged;
     SettingsWriteReport settingsWrites;
 };

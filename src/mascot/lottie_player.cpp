@@ -445,8 +445,11 @@ void LottiePlayer::showEvent(QShowEvent*) {
 void LottiePlayer::hideEvent(QHideEvent*) {
     frameTimer.stop();
     // The next showing starts from a clean canvas, not from what was on
-    // screen when the window went away.
+    // screen when the window went away. A hidden player keeps neither the
+    // canvas nor the outlines of its segment: showing it renders them again.
     clearFrame();
+    frameImage = QImage();
+    outlines.clear();
     if (phase_ == Phase::Idle)
         bubble_.clear();
     updateMask();

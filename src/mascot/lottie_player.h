@@ -38,7 +38,8 @@ class Animation;
 // the window is on, so they are as sharp as the screen allows.
 //
 // The widget renders only while something moves and it is visible; a
-// hidden or idle player costs nothing. A frame already on screen is not
+// hidden or idle player costs nothing, and a hidden one holds no canvas: it
+// renders again when shown. A frame already on screen is not
 // rendered again, a looping segment is rendered in its first round only, and a new frame repaints
 // only the part of the window its figure and the previous one cover; the bubble is repainted with a
 // new message or when it scrolls. It draws with real transparency; its top-level window is made

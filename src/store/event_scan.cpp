@@ -207,6 +207,7 @@ bool EventScan::scanEvents() {
         batch.commit();
     }
     planNextAction(clock.now());
+    table.releaseFileCache();
     return changed;
 }
 

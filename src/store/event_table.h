@@ -113,6 +113,13 @@ public:
     // them is still current.
     quint64 changeCount() const { return changes; }
 
+    // Frees the database file's pages that SQLite keeps cached: the records
+    // are held in memory anyway, and the file is read again only to write.
+    void releaseFileCache() {
+        if (database)
+            database->releaseCache();
+    }
+
     // Groups the update() calls made while it lives into one transaction
     // with one prepared statement and one sync of the file at commit().
     // Destroyed without commit (by an exception), it rolls the file back and

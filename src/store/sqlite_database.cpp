@@ -133,6 +133,10 @@ SqliteDatabase::~SqliteDatabase() {
     sqlite3_close(connection);
 }
 
+void SqliteDatabase::releaseCache() {
+    sqlite3_db_release_memory(connection);
+}
+
 void SqliteDatabase::execute(std::string_view sql) {
     const std::string statement(sql);
     char* message = nullptr;

@@ -67,6 +67,8 @@ public:
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;
     sqlite3* handle() const { return connection; }
+    // Frees the pages SQLite keeps in its cache; it reads them again when needed.
+    void releaseCache();
     // Whether SQLite could only open the file for reading (a read-only file
     // or folder), whatever the mode asked for.
     bool isReadOnly() const;

@@ -359,6 +359,34 @@ private slots:
         QCOMPARE(fixture.commands, QStringList{animEnd});
     }
 
+    void aHiddenPlayerLetsGoOfItsCanvasAndShowsTheSameAgain() {
+        // Without a "hold" marker a held message keeps the last pose of its
+        // animation. Hidden, the player holds no canvas; shown again, it
+        // shows that pose and the bubble as before, still holding.
+        QTemporaryDir dir;
+        const QByteArray movie = fixtureWith([](QJsonObject& m) {
+            QJsonArray kept;
+            for (const QJsonValue marker : m[QStringLiteral("markers")].toArray())
+                if (marker[QStringLiteral("cm")] != QStringLiteral("hold"))
+                    kept.append(marker);
+            m[QStringLiteral("markers")] = kept;
+        });
+        PlayerFixture fixture(writeFile(dir, QStringLiteral("no-hold.json"), movie));
+        fixture.sendMessage(QStringLiteral("Fontos!"), QStringLiteral("1"), QStringLiteral("70"));
+        QTRY_COMPARE(fixture.player.phase(), LottiePlayer::Phase::Holding);
+        const QImage pose = fixture.player.frame().copy();
+        const QImage bubble = fixture.player.bubble().image().copy();
+        QVERIFY(!pose.isNull() && !bubble.isNull());
+
+        fixture.player.hide();
+        QVERIFY(fixture.player.frame().isNull());
+        fixture.player.show();
+        QCOMPARE(fixture.player.frame(), pose);
+        QCOMPARE(fixture.player.bubble().image(), bubble);
+        QCOMPARE(fixture.player.phase(), LottiePlayer::Phase::Holding);
+        QVERIFY(fixture.commands.isEmpty());
+    }
+
     void aFrameOnScreenIsNotRenderedAgain() {
         // A one-frame animation shows its frame when it starts and again
         // when it ends; the second time must neither render nor paint.
