@@ -52,6 +52,8 @@ CommandLineResult parseCommandLine(const QStringList& arguments) {
             options.trace = true;
         } else if (name == QLatin1StringView("--list") && flagOnly()) {
             options.list = true;
+        } else if (name == QLatin1StringView("--sync") && flagOnly()) {
+            options.sync = true;
         } else if (name == QLatin1StringView("--version") && flagOnly()) {
             options.version = true;
         } else if ((name == QLatin1StringView("--help") || name == QLatin1StringView("-h")) &&
@@ -64,10 +66,10 @@ CommandLineResult parseCommandLine(const QStringList& arguments) {
     const int headlessCommands = int(options.list) + int(!options.exportFile.isEmpty()) +
                                  int(!options.importFile.isEmpty()) +
                                  int(!options.exportIcsFile.isEmpty()) +
-                                 int(!options.importIcsFile.isEmpty());
+                                 int(!options.importIcsFile.isEmpty()) + int(options.sync);
     if (headlessCommands > 1)
-        return failure(QStringLiteral(
-            "--list, --export, --import, --export-ics and --import-ics exclude each other"));
+        return failure(QStringLiteral("--list, --export, --import, --export-ics, --import-ics and "
+                                      "--sync exclude each other"));
     return {options, {}};
 }
 
@@ -75,7 +77,7 @@ QString usageText(const QString& programName) {
     return QStringLiteral(
                "Usage: %1 [--data-dir DIR] [--trace]\n"
                "       %1 [--data-dir DIR] --list | --export FILE | --import FILE\n"
-               "       %1 [--data-dir DIR] --export-ics FILE | --import-ics FILE\n"
+               "       %1 [--data-dir DIR] --export-ics FILE | --import-ics FILE | --sync\n"
                "       %1 --check-language FILE\n"
                "       %1 --version | --help\n"
                "\n"
@@ -91,6 +93,11 @@ QString usageText(const QString& programName) {
                "                  add the events of the iCalendar file FILE, report how many\n"
                "                  were added, changed, taken as one-off events and refused,\n"
                "                  and exit\n"
+               "  --sync          sync the events both ways with the calendar collection on\n"
+               "                  the CalDAV server set in the options, and exit; the password\n"
+               "                  is taken from the environment variable\n"
+               "                  VOMBREL_CALDAV_PASSWORD, else from the desktop's secret\n"
+               "                  store, else asked on the terminal\n"
                "  --check-language FILE\n"
                "                  list the sections and keys the language file FILE\n"
                "                  lacks and those the program does not know, and exit\n"

@@ -14,14 +14,16 @@ struct CommandLine {
     QString importFile;        // --import FILE: replace the events from XML and exit
     QString exportIcsFile;     // --export-ics FILE: write the events as iCalendar and exit
     QString importIcsFile;     // --import-ics FILE: add the events of an iCalendar file and exit
+    bool sync = false;         // --sync: sync the events with the calendar server and exit
     QString checkLanguageFile; // --check-language FILE: list what the file lacks
     bool version = false;
     bool help = false;
 
-    // --list, --export, --import, --export-ics and --import-ics run without a window.
+    // --list, --export, --import, --export-ics, --import-ics and --sync run
+    // without a window.
     bool isHeadless() const {
         return list || !exportFile.isEmpty() || !importFile.isEmpty() || !exportIcsFile.isEmpty() ||
-               !importIcsFile.isEmpty();
+               !importIcsFile.isEmpty() || sync;
     }
 };
 
@@ -32,7 +34,7 @@ struct CommandLineResult {
 
 // Parses the arguments after the program name. "--option VALUE" and
 // "--option=VALUE" are both accepted; at most one of --list, --export,
-// --import, --export-ics and --import-ics may be given.
+// --import, --export-ics, --import-ics and --sync may be given.
 CommandLineResult parseCommandLine(const QStringList& arguments);
 
 QString usageText(const QString& programName);

@@ -31,7 +31,7 @@ int runHeadlessCommand(const ProgramContext& context) {
         QString file;
         QLatin1StringView name;
     };
-    const std::array<Choice, 5> choices = {{
+    const std::array<Choice, 6> choices = {{
         {options.list, commands.list, {}, QLatin1StringView("--list")},
         {!options.exportFile.isEmpty(), commands.exportEvents, options.exportFile,
          QLatin1StringView("--export")},
@@ -41,6 +41,7 @@ int runHeadlessCommand(const ProgramContext& context) {
          QLatin1StringView("--export-ics")},
         {!options.importIcsFile.isEmpty(), commands.importCalendar, options.importIcsFile,
          QLatin1StringView("--import-ics")},
+        {options.sync, commands.syncEvents, {}, QLatin1StringView("--sync")},
     }};
     // The command line allows one of them; isHeadless() says one is given.
     const Choice& chosen = *std::find_if(choices.begin(), choices.end(),

@@ -1,9 +1,12 @@
 #include "app/program_wiring.h"
 
+#include "app/calendar_sync_runner.h"
 #include "app/event_windows.h"
 #include "app/main_window.h"
 #include "app/mascot_runtime.h"
 #include "app/protection.h"
+#include "app/startup_sequence.h"
+#include "app/sync_command.h"
 #include "browse/calendar_file.h"
 #include "browse/database_export.h"
 #include "browse/database_import.h"
@@ -12,6 +15,7 @@
 #include "store/event_database.h"
 #include "store/event_listing.h"
 
+#include <QSystemTrayIcon>
 #include <QTextStream>
 
 void wireMainWindow(TMain& main, const ProgramContext& context) {
@@ -19,6 +23,19 @@ void wireMainWindow(TMain& main, const ProgramContext& context) {
     auto* runtime = new MascotRuntime(main, context.services, context.clock);
     auto* protection = new Protection(main, context.services);
     new EventWindows(main, *runtime, *protection, *context.services.userAccount, context.clock);
+    auto* sync = new CalendarSyncRunner(
+        runtime->eventTable(),
+        [&main](const QString& title, const QString& text) {
+            main.trayIcon->showMessage(title, text, QSystemTrayIcon::Warning);
+        },
+        &main);
+    // The sync starts once the events are open.
+    StartupHooks& hooks = main.startupHooks();
+    hooks.openDatabase = [&main, sync, openEvents = hooks.openDatabase](const QString& path) {
+        if (openEvents)
+            openEvents(path);
+        sync->start(main.startupState().paths.dataFolder + QString::fromLatin1(settingsFileName));
+    };
 }
 
 namespace {
@@ -64,6 +81,12 @@ HeadlessCommands headlessCommands(const ProgramContext& context) {
                     return importCalendarCommand(databaseFilePath(paths.dataFolder), file,
                                                  programRunning, clock);
                 });
+            },
+        .syncEvents =
+            [](const ProgramPaths& paths, const QString&) {
+                FileLockInstance instance(defaultSingleInstanceLockPath());
+                const bool programRunning = !instance.tryAcquire();
+                return syncEventsCommand(paths.dataFolder, programRunning);
             },
     };
 }

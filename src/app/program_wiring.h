@@ -36,5 +36,6 @@ struct HeadlessCommands {
     HeadlessCommand importEvents{};   // --import FILE
     HeadlessCommand exportCalendar{}; // --export-ics FILE
     HeadlessCommand importCalendar{}; // --import-ics FILE
+    HeadlessCommand syncEvents{};     // --sync
 };
 HeadlessCommands headlessCommands(const ProgramContext& context);

@@ -20,7 +20,7 @@ void CommandLineTest::accepted_data() {
     QTest::addColumn<QString>("dataDir");
     QTest::addColumn<QString>("exportFile");
     QTest::addColumn<QString>("importFile");
-    QTest::addColumn<QString>("flags"); // t trace, l list, v version, h help
+    QTest::addColumn<QString>("flags"); // t trace, l list, s sync, v version, h help
     QTest::addColumn<bool>("headless");
     QTest::newRow("nothing") << QStringList{} << QString() << QString() << QString() << QString()
                              << false;
@@ -39,6 +39,8 @@ void CommandLineTest::accepted_data() {
     QTest::newRow("a value that looks like an option")
         << QStringList{"--data-dir", "--help"} << "--help" << QString() << QString() << QString()
         << false;
+    QTest::newRow("sync with data dir") << QStringList{"--sync", "--data-dir", "/tmp/d"} << "/tmp/d"
+                                        << QString() << QString() << "s" << true;
     QTest::newRow("version") << QStringList{"--version"} << QString() << QString() << QString()
                              << "v" << false;
     QTest::newRow("help, short") << QStringList{"-h"} << QString() << QString() << QString() << "h"
@@ -60,6 +62,7 @@ void CommandLineTest::accepted() {
     QCOMPARE(options.importFile, importFile);
     QCOMPARE(options.trace, flags.contains(u't'));
     QCOMPARE(options.list, flags.contains(u'l'));
+    QCOMPARE(options.sync, flags.contains(u's'));
     QCOMPARE(options.version, flags.contains(u'v'));
     QCOMPARE(options.help, flags.contains(u'h'));
     QCOMPARE(options.isHeadless(), headless);
@@ -99,6 +102,8 @@ void CommandLineTest::refused_data() {
     QTest::newRow("XML and calendar import")
         << QStringList{"--import", "x.xml", "--import-ics", "x.ics"} << "exclude";
     QTest::newRow("calendar export without file") << QStringList{"--export-ics"} << "--export-ics";
+    QTest::newRow("sync and import") << QStringList{"--sync", "--import", "x"} << "exclude";
+    QTest::newRow("value for sync") << QStringList{"--sync=now"} << "--sync=now";
 }
 
 void CommandLineTest::refused() {

@@ -25,6 +25,7 @@ class Radicale:
     def __init__(self, folder=None):
         self.folder = folder or tempfile.mkdtemp(prefix="radicale-")
         self.own_folder = folder is None
+        os.makedirs(self.folder, exist_ok=True)
         self.port = free_port()
         self.process = None
         users = os.path.join(self.folder, "users")

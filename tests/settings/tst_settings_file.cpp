@@ -1,3 +1,4 @@
+#include "settings/calendar_sync_settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_write_report.h"
 #include "support/file_size_limit.h"
@@ -112,6 +113,17 @@ private slots:
         const QByteArray written = file.readAll();
         QVERIFY(written.startsWith("; kept comment\n[ORDER]\nName=Béla\nBirthday=1980.01.01\n"));
         QCOMPARE(written.count("[ORDER]"), 1);
+    }
+
+    void calendarSyncSettingsRoundTrip() {
+        const SettingsFile settings = settingsWith("[ORDER]\nName=Anna\n");
+        QVERIFY(!readCalendarSyncSettings(settings).isConfigured());
+        const CalendarSyncSettings values{QStringLiteral("https://cal.example.org/dav/"),
+                                          QStringLiteral("anna"), QStringLiteral("Családi")};
+        writeCalendarSyncSettings(settings, values);
+        QCOMPARE(readCalendarSyncSettings(settings), values);
+        QVERIFY(readCalendarSyncSettings(settings).isConfigured());
+        QCOMPARE(settings.readText(QStringLiteral("ORDER"), QStringLiteral("Name")), "Anna");
     }
 
     void failedWriteKeepsEveryKey_data() {
