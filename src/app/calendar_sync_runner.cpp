@@ -52,6 +52,12 @@ void CalendarSyncRunner::start(const QString& settingsFile) {
     syncNow();
 }
 
+void CalendarSyncRunner::takePassword(const QString& password) {
+    sessionPassword = password;
+    storeSessionPassword = true;
+    passwordRefused = false;
+}
+
 void CalendarSyncRunner::syncNow() {
     if (worker != nullptr || !table.isActive() || table.isReadOnly())
         return;

@@ -33,6 +33,9 @@ public:
     // A sync now, unless one is running or no server is set.
     void syncNow();
     bool isRunning() const { return worker != nullptr; }
+    // A password typed in the options: used from now on in this session and
+    // put into the secret store by the next sync.
+    void takePassword(const QString& password);
 
     inline static constexpr int interval = 15 * 60 * 1000;
     // After the events changed under a sync, it is run again this soon.

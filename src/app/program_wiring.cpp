@@ -10,8 +10,11 @@
 #include "browse/calendar_file.h"
 #include "browse/database_export.h"
 #include "browse/database_import.h"
+#include "caldav/server_address.h"
+#include "caldav/sync_error.h"
 #include "platform/platform_services.h"
 #include "platform/single_instance.h"
+#include "settings/options_window.h"
 #include "store/event_database.h"
 #include "store/event_listing.h"
 
@@ -29,6 +32,20 @@ void wireMainWindow(TMain& main, const ProgramContext& context) {
             main.trayIcon->showMessage(title, text, QSystemTrayIcon::Warning);
         },
         &main);
+    OptionsHooks& options = main.optionsWindow().hooks();
+    options.calendarAddressProblem = [](const QString& address) {
+        try {
+            checkedServerAddress(address);
+            return QString();
+        } catch (const SyncError& error) {
+            return error.message();
+        }
+    };
+    options.applyCalendarSync = [sync](const QString& password) {
+        if (!password.isEmpty())
+            sync->takePassword(password);
+        sync->syncNow();
+    };
     // The sync starts once the events are open.
     StartupHooks& hooks = main.startupHooks();
     hooks.openDatabase = [&main, sync, openEvents = hooks.openDatabase](const QString& path) {

@@ -1,6 +1,8 @@
 #include "settings/options_window.h"
 
 #include "settings/autostart.h"
+#include "settings/calendar_sync_page.h"
+#include "settings/calendar_sync_settings.h"
 #include "settings/get_name_window.h"
 #include "settings/ini_file.h"
 #include "settings/language_file.h"
@@ -69,6 +71,7 @@ TOptions::TOptions(QWidget* parent)
     , tsPassword(named(new QWidget, "tsPassword"))
     , tsLanguage(named(new QWidget, "tsLanguage"))
     , tsOrder(named(new QWidget, "tsOrder"))
+    , tsCalendar(new CalendarSyncPage)
     , lPositionText(named(new QLabel(tsPosition), "lPositionText"))
     , rbLT(named(new QRadioButton(tsPosition), "rbLT"))
     , rbRT(named(new QRadioButton(tsPosition), "rbRT"))
@@ -161,6 +164,7 @@ TOptions::TOptions(QWidget* parent)
     pcOptions->addTab(tsPassword, QString());
     pcOptions->addTab(tsLanguage, QString());
     pcOptions->addTab(tsOrder, QString());
+    pcOptions->addTab(tsCalendar, QString());
     currentPage = tsPosition;
 
     bbOk->setDefault(true);
@@ -211,6 +215,10 @@ void TOptions::readTexts() {
         cbLanguage->setAccessibleName(lLanguage->text());
     }
     pcOptions->setTabText(pcOptions->indexOf(tsOrder), text("OrderText", "Egyéb"));
+    pcOptions->setTabText(pcOptions->indexOf(tsCalendar),
+                          languageText(QStringLiteral("CALENDAR SYNC"),
+                                       QStringLiteral("TabCalendar"), QStringLiteral("&Naptár")));
+    tsCalendar->readTexts();
     lOrder->setText(text("OrderMenuText", "Egyéb beállítások:"));
     lName->setText(text("NameText", "Név:"));
     lBirthDay->setText(text("BirthdayText", "Születésnap:"));
@@ -321,6 +329,7 @@ void TOptions::LoadOptions() {
     cbHalfRandomAnimation->setEnabled(cbRandomAnimation->isChecked());
 
     cbAutoStart->setChecked(env.autostart && IsAutoStartOn(*env.autostart));
+    tsCalendar->load(readCalendarSyncSettings(settings));
 }
 
 void TOptions::loadLanguages(const QString& storedLanguage) {
@@ -518,6 +527,16 @@ void TOptions::bbOkClick() {
         showError(errorText("NoName", QStringLiteral("A név mező kitöltése kötelező!")));
         return;
     }
+    if (const QString address = tsCalendar->values().server;
+        !address.isEmpty() && programHooks.calendarAddressProblem) {
+        if (const QString problem = programHooks.calendarAddressProblem(address);
+            !problem.isEmpty()) {
+            showError(problem);
+            showPage(tsCalendar);
+            tsCalendar->eServer->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     const QString birthdayText = eBirthday->displayText();
     const std::optional<QDate> birthday = parseDate(birthdayText);
     if (!birthday) {
@@ -583,6 +602,13 @@ void TOptions::SaveOptions() {
                     QStringLiteral("Nem sikerült beállítani az automatikus indítás státuszát!"));
             }
         }
+
+        const CalendarSyncSettings calendar = tsCalendar->values();
+        const bool calendarChanged = calendar != readCalendarSyncSettings(settings);
+        writeCalendarSyncSettings(settings, calendar);
+        if ((calendarChanged || !tsCalendar->password().isEmpty()) &&
+            programHooks.applyCalendarSync)
+            programHooks.applyCalendarSync(tsCalendar->password());
 
         // A birthday set to today is greeted now, not tomorrow. The dates are
         // compared: "1980.01.01" and "1980.01.01." name the same day.

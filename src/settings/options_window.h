@@ -9,6 +9,7 @@
 #include <optional>
 
 class AutostartEntry;
+class CalendarSyncPage;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -47,10 +48,17 @@ struct OptionsHooks {
     std::function<void(const QString& userName, const QDate& birthday)> applyPersonalData;
     // The birthday check, run when the birthday was changed.
     std::function<void()> birthdayCheck;
+    // What keeps a typed calendar server address from being used, or an
+    // empty text.
+    std::function<QString(const QString& address)> calendarAddressProblem;
+    // Run when the calendar settings changed or a calendar password was
+    // typed (empty when none was): the sync takes them at once.
+    std::function<void(const QString& password)> applyCalendarSync;
 };
 
 // The options dialog: the mascot's corner, the password and the protected
-// functions, the language and the other preferences, on four pages. Nothing
+// functions, the language, the other preferences and the calendar sync, on
+// five pages. Nothing
 // is stored before OK; the password page asks for the password first.
 class TOptions : public QDialog {
     Q_OBJECT
@@ -70,6 +78,7 @@ public:
     QWidget* tsPassword;
     QWidget* tsLanguage;
     QWidget* tsOrder;
+    CalendarSyncPage* tsCalendar;
     QLabel* lPositionText;
     QRadioButton* rbLT;
     QRadioButton* rbRT;

@@ -1,3 +1,5 @@
+#include "settings/calendar_sync_page.h"
+#include "settings/calendar_sync_settings.h"
 #include "settings/language_file.h"
 #include "settings/options_window.h"
 #include "settings/settings_file.h"
@@ -366,13 +368,61 @@ private slots:
         QCOMPARE(placedCorners, QList<StageCorner>{StageCorner::TopRight});
     }
 
+    // The calendar page writes its settings on OK and hands a typed password
+    // to the sync, never to settings.ini; an address the sync refuses keeps
+    // the dialog open with the reason and stores nothing.
+    void calendarPage_data() {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("server and password") << "https://cal.example.org/dav/"
+                                             << "titok 1" << QString();
+        QTest::newRow("server only") << "https://cal.example.org/dav/" << QString() << QString();
+        QTest::newRow("refused address") << "http://cal.example.org/"
+                                         << "titok 1"
+                                         << "plain http refused";
+    }
+    void calendarPage() {
+        QFETCH(QString, server);
+        QFETCH(QString, password);
+        QFETCH(QString, problem);
+        auto dialog = makeDialog();
+        QStringList synced;
+        dialog->hooks().calendarAddressProblem = [&](const QString& address) {
+            return address == server ? problem : QStringLiteral("unexpected address");
+        };
+        dialog->hooks().applyCalendarSync = [&](const QString& typed) { synced.append(typed); };
+        QVERIFY(openActive(*dialog));
+        dialog->pcOptions->setCurrentWidget(dialog->tsCalendar);
+        typeText(dialog->tsCalendar->eServer, server);
+        typeText(dialog->tsCalendar->eUser, QStringLiteral("anna"));
+        typeText(dialog->tsCalendar->eCollection, QStringLiteral("Csaladi"));
+        typeText(dialog->tsCalendar->eCalendarPassword, password);
+        MessageRecorder recorder;
+        dialog->bbOkClick();
+        QCOMPARE(recorder.texts(), problem.isEmpty() ? QStringList() : QStringList{problem});
+        QCOMPARE(dialog->isVisible(), !problem.isEmpty());
+        const CalendarSyncSettings stored = readCalendarSyncSettings(settings());
+        if (problem.isEmpty()) {
+            QCOMPARE(stored, CalendarSyncSettings({server, "anna", "Csaladi"}));
+            QCOMPARE(synced, QStringList{password});
+        } else {
+            QVERIFY(!stored.isConfigured());
+            QVERIFY(synced.isEmpty());
+            QCOMPARE(dialog->pcOptions->currentWidget(), dialog->tsCalendar);
+        }
+        QFile file(settings().path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(password.isEmpty() || !file.readAll().contains(password.toUtf8()));
+    }
+
     void languagePage() {
         QFile::remove(program->filePath(QStringLiteral("languages/ENGLISH.lng")));
         {
             auto dialog = makeDialog();
             QVERIFY(openActive(*dialog));
             QCOMPARE(dialog->pcOptions->indexOf(dialog->tsLanguage), -1);
-            QCOMPARE(dialog->pcOptions->count(), 3);
+            QCOMPARE(dialog->pcOptions->count(), 4);
             dialog->bbOkClick();
             // One language leaves nothing to choose: the stored one stays.
             QCOMPARE(settings().readText(QStringLiteral("LANGUAGE"), QStringLiteral("FileName"),
