@@ -5,6 +5,7 @@
 #include "app/program_paths.h"
 #include "app/protection.h"
 #include "app/shutdown.h"
+#include "browse/calendar_file.h"
 #include "browse/database_import.h"
 #include "browse/date_picker.h"
 #include "browse/event_dialog.h"
@@ -32,11 +33,12 @@ void showModal(QDialog& dialog) {
 } // namespace
 
 EventWindows::EventWindows(TMain& mainWindow, MascotRuntime& mascotRuntime, Protection& lock,
-                           const UserAccount& account, const Clock& clock)
+                           const UserAccount& account, const Clock& programClock)
     : QObject(&mainWindow)
     , window(mainWindow)
     , runtime(mascotRuntime)
     , protection(lock)
+    , clock(programClock)
     , datePicker(new TGetDate(clock, currentProgramFolder()))
     , eventDialog(new TEvent(
           runtime.eventTable(), clock, *datePicker,
@@ -67,6 +69,9 @@ EventWindows::EventWindows(TMain& mainWindow, MascotRuntime& mascotRuntime, Prot
     eventView->setEditorOpener(eventEditorOpener(*eventEditor, *eventView));
     eventEditor->setExportHandler([this] { bbExportClick(); });
     eventEditor->setImportHandler([this] { bbImportClick(); });
+    exportDialog->setCalendarExport([this](const QString& fileName) {
+        exportCalendarFile(runtime.eventTable(), fileName, clock);
+    });
     window.trayHooks().openEventEditor = [this] { pmMEventEditorClick(); };
     window.trayHooks().openEventView = [this] { pmMEventViewClick(); };
 }
@@ -119,5 +124,6 @@ void EventWindows::bbImportClick() {
                     if (eventView->isVisible())
                         eventView->FormShow();
                 },
+            .clock = &clock,
         });
 }

@@ -40,6 +40,7 @@ private:
     TMain& window;
     MascotRuntime& runtime;
     Protection& protection;
+    const Clock& clock;
     TGetDate* datePicker;
     TEvent* eventDialog;
     TEventEditor* eventEditor;

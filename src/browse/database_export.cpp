@@ -14,9 +14,9 @@ QString exportBaseName(const QString& userName) {
     return userName.isEmpty() ? QStringLiteral("exported") : userName;
 }
 
-QString exportFilePath(const QString& folder, const QString& baseName) {
+QString exportFilePath(const QString& folder, const QString& baseName, QStringView suffix) {
     const QString separator = folder.endsWith(u'/') ? QString() : QStringLiteral("/");
-    return folder + separator + baseName + QStringLiteral(".xml");
+    return folder + separator + baseName + suffix.toString();
 }
 
 bool isExportFolder(const QString& path) {

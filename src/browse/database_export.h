@@ -22,9 +22,10 @@ public:
 // The base name of the export file: the user's name, or "exported" when
 // there is none.
 QString exportBaseName(const QString& userName);
-// The export file in folder: folder + "/" + baseName + ".xml", with no
+// The export file in folder: folder + "/" + baseName + suffix, with no
 // doubled separator when folder already ends in one.
-QString exportFilePath(const QString& folder, const QString& baseName);
+QString exportFilePath(const QString& folder, const QString& baseName,
+                       QStringView suffix = u".xml");
 // Whether an export can be written into path: an existing folder.
 bool isExportFolder(const QString& path);
 

@@ -1,5 +1,6 @@
 #include "browse/database_import.h"
 
+#include "browse/calendar_file.h"
 #include "browse/xml_export_format.h"
 #include "settings/ini_file.h"
 #include "settings/language_file.h"
@@ -71,6 +72,18 @@ int importDatabaseCommand(const QString& databasePath, const QString& fileName,
     }
 }
 
+bool isCalendarFile(const QString& fileName) {
+    static const QStringList suffixes{u"ics"_qs, u"ical"_qs, u"ifb"_qs, u"icalendar"_qs};
+    if (suffixes.contains(QFileInfo(fileName).suffix(), Qt::CaseInsensitive))
+        return true;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray start = file.read(64);
+    return start.trimmed().startsWith("BEGIN:VCALENDAR") || start.startsWith("\xEF\xBB\xBF"
+                                                                             "BEGIN:VCALENDAR");
+}
+
 ImportResult importFromEditor(EventTable& table, const SettingsFile& settings,
                               const ImportSteps& steps) {
     if (steps.mayEdit && !steps.mayEdit())
@@ -80,16 +93,24 @@ ImportResult importFromEditor(EventTable& table, const SettingsFile& settings,
     const QString fileName = steps.chooseFile(startPath);
     if (fileName.isEmpty())
         return ImportResult::Cancelled;
+    const bool calendar = steps.clock != nullptr && isCalendarFile(fileName);
     // Asked whatever the editor's filter shows: the import replaces every event.
-    if (table.totalCount() > 0 && !askOverwrite())
+    if (!calendar && table.totalCount() > 0 && !askOverwrite())
         return ImportResult::Cancelled;
 
     const bool timerWasRunning = steps.pauseTimer ? steps.pauseTimer() : false;
     ImportResult result = ImportResult::Imported;
     try {
-        importEvents(table, fileName);
+        if (calendar)
+            ShowMsgDialog(calendarImportSummary(importCalendarFile(table, fileName, *steps.clock)),
+                          MsgKind::Information, MsgButton::Ok);
+        else
+            importEvents(table, fileName);
     } catch (const std::exception& error) {
-        reportImportFailure(QString::fromUtf8(error.what()));
+        if (calendar)
+            reportCalendarImportFailure(QString::fromUtf8(error.what()));
+        else
+            reportImportFailure(QString::fromUtf8(error.what()));
         result = ImportResult::Refused;
     }
     if (result == ImportResult::Imported)

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class Clock;
 class EventTable;
 class SettingsFile;
 
@@ -42,9 +43,15 @@ struct ImportSteps {
     // the events, then the refresh of the open event windows.
     std::function<void()> runMaintenance{};
     std::function<void()> refreshWindows{};
+    // The present of an iCalendar import; without it only XML is imported.
+    const Clock* clock = nullptr;
 };
 
 enum class ImportResult { Cancelled, Imported, Refused };
+
+// An iCalendar file rather than an XML export: named .ics, .ical, .ifb or
+// .icalendar, or beginning with BEGIN:VCALENDAR.
+bool isCalendarFile(const QString& fileName);
 
 // The settings value of the last imported file, which the file-open dialog
 // starts at.
@@ -52,9 +59,10 @@ inline constexpr char importSection[] = "IMPORT";
 inline constexpr char importFileKey[] = "FileName";
 
 // The editor's import: the password check, the file chosen starting at the
-// last imported one, the question "DataBaseOverwrite" when the table holds
-// events, then the import with the timer stopped. A refused file is reported
-// and leaves every event as it was; an imported one is remembered in the
-// settings.
+// last imported one, then the import with the timer stopped. An XML export
+// replaces every event, after the question "DataBaseOverwrite" when the
+// table holds events; an iCalendar file (see isCalendarFile) adds its events
+// and its summary is shown. A refused file is reported and leaves every
+// event as it was; an imported one is remembered in the settings.
 ImportResult importFromEditor(EventTable& table, const SettingsFile& settings,
                               const ImportSteps& steps);

@@ -1,5 +1,6 @@
 #include "browse/export_dialog.h"
 
+#include "browse/calendar_file.h"
 #include "browse/database_export.h"
 #include "settings/language_file.h"
 #include "settings/message_dialog.h"
@@ -57,12 +58,14 @@ TDBExport::TDBExport(const EventTable& eventTable, std::function<QString()> user
     , ShellComboBox(new QComboBox(this))
     , stvTree(new QTreeView(this))
     , folders(new QStandardItemModel(this))
+    , cbFileType(new QComboBox(this))
     , eFileName(new QLineEdit(this))
     , bbExport(new QPushButton(this))
     , bbCancel(new QPushButton(this)) {
     setObjectName(QStringLiteral("TDBExport"));
     ShellComboBox->setObjectName(QStringLiteral("ShellComboBox"));
     stvTree->setObjectName(QStringLiteral("stvTree"));
+    cbFileType->setObjectName(QStringLiteral("cbFileType"));
     eFileName->setObjectName(QStringLiteral("eFileName"));
     bbExport->setObjectName(QStringLiteral("bbExport"));
     bbCancel->setObjectName(QStringLiteral("bbCancel"));
@@ -77,6 +80,8 @@ TDBExport::TDBExport(const EventTable& eventTable, std::function<QString()> user
     stvTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     stvTree->setSelectionMode(QAbstractItemView::SingleSelection);
     stvTree->setMinimumSize(265, 193);
+    // Offered once an iCalendar writer is set.
+    cbFileType->setVisible(false);
     eFileName->setReadOnly(true);
     bbExport->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     bbExport->setMinimumSize(130, 30);
@@ -93,6 +98,7 @@ TDBExport::TDBExport(const EventTable& eventTable, std::function<QString()> user
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(ShellComboBox);
     layout->addWidget(stvTree);
+    layout->addWidget(cbFileType);
     layout->addWidget(eFileName);
     layout->addLayout(buttons);
 
@@ -101,6 +107,7 @@ TDBExport::TDBExport(const EventTable& eventTable, std::function<QString()> user
     connect(stvTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TDBExport::stvTreeChange);
     connect(ShellComboBox, &QComboBox::activated, this, &TDBExport::ShellComboBoxChange);
+    connect(cbFileType, &QComboBox::currentIndexChanged, this, &TDBExport::showFileName);
     connect(bbExport, &QPushButton::clicked, this, &TDBExport::bbExportClick);
     connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -118,6 +125,12 @@ void TDBExport::FormShow() {
     ShellComboBox->setAccessibleName(formText("FolderListName", "Mappa"));
     stvTree->setAccessibleName(formText("FolderTreeName", "Mappák"));
     eFileName->setAccessibleName(formText("FileNameName", "Az exportált fájl neve"));
+    cbFileType->setAccessibleName(formText("FileTypeName", "Fájltípus"));
+    const int fileType = std::max(cbFileType->currentIndex(), 0);
+    cbFileType->clear();
+    cbFileType->addItem(formText("FileTypeXml", "Vombrel e-Tirnel adatbázis (.xml)"));
+    cbFileType->addItem(formText("FileTypeCalendar", "iCalendar naptár (.ics)"));
+    cbFileType->setCurrentIndex(fileType);
     exportBaseNameText = exportBaseName(userName ? userName() : QString());
 
     // The tree is read afresh on every opening, so new folders and mounts show.
@@ -213,11 +226,23 @@ QString TDBExport::selectedFolder() const {
     return stvTree->currentIndex().data(pathRole).toString();
 }
 
+void TDBExport::setCalendarExport(CalendarExport writer) {
+    calendarExport = std::move(writer);
+    cbFileType->setVisible(bool(calendarExport));
+}
+
+bool TDBExport::calendarChosen() const {
+    return calendarExport && cbFileType->currentIndex() == 1;
+}
+
+QString TDBExport::fileToWrite() const {
+    return exportFilePath(selectedFolder(), exportBaseNameText,
+                          calendarChosen() ? u".ics" : u".xml");
+}
+
 void TDBExport::showFileName() {
-    const QString folder = selectedFolder();
-    const bool usable = isExportFolder(folder);
-    eFileName->setText(usable ? QDir::toNativeSeparators(exportFilePath(folder, exportBaseNameText))
-                              : QString());
+    const bool usable = isExportFolder(selectedFolder());
+    eFileName->setText(usable ? QDir::toNativeSeparators(fileToWrite()) : QString());
     bbExport->setEnabled(usable);
 }
 
@@ -245,11 +270,18 @@ void TDBExport::ShellComboBoxChange(int index) {
 }
 
 void TDBExport::bbExportClick() {
-    const QString fileName = exportFilePath(selectedFolder(), exportBaseNameText);
+    const QString fileName = fileToWrite();
+    const bool calendar = calendarChosen();
     try {
-        exportEvents(table, fileName);
+        if (calendar)
+            calendarExport(fileName);
+        else
+            exportEvents(table, fileName);
     } catch (const std::exception& error) {
-        reportExportFailure(error, QDir::toNativeSeparators(fileName));
+        if (calendar)
+            reportCalendarExportFailure(error, QDir::toNativeSeparators(fileName));
+        else
+            reportExportFailure(error, QDir::toNativeSeparators(fileName));
         return;
     }
     accept();

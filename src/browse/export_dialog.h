@@ -15,16 +15,22 @@ class QStandardItemModel;
 class QTreeView;
 
 // The export dialog: a folder chooser (a combo box and a tree over the file
-// system, with the home folder and the mounted file systems at the top) and
-// the full name of the file to be written, the user's name (or "exported")
-// + ".xml". Export writes every event there, over a file of that name, and
-// closes; a failure is reported and the dialog stays.
+// system, with the home folder and the mounted file systems at the top), the
+// file type (the XML export, or iCalendar once setCalendarExport has given
+// its writer) and the full name of the file to be written, the user's name
+// (or "exported") + ".xml" or ".ics". Export writes every event there, over a
+// file of that name, and closes; a failure is reported and the dialog stays.
 class TDBExport : public QDialog {
     Q_OBJECT
 
 public:
     TDBExport(const EventTable& table, std::function<QString()> userName,
               QWidget* parent = nullptr);
+
+    // Writes every event to the named iCalendar file; throws what
+    // exportCalendarFile throws.
+    using CalendarExport = std::function<void(const QString& fileName)>;
+    void setCalendarExport(CalendarExport writer);
 
     // The folder chosen in the tree, empty when none.
     QString selectedFolder() const;
@@ -47,15 +53,19 @@ private:
     void stvTreeChange();
     void ShellComboBoxChange(int index);
     void bbExportClick();
+    bool calendarChosen() const;
+    QString fileToWrite() const;
 
     const EventTable& table;
     std::function<QString()> userName;
     QString exportBaseNameText;
     QString lastFolder;
+    CalendarExport calendarExport;
 
     QComboBox* ShellComboBox;
     QTreeView* stvTree;
     QStandardItemModel* folders;
+    QComboBox* cbFileType;
     QLineEdit* eFileName;
     QPushButton* bbExport;
     QPushButton* bbCancel;

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 
 QString chooseImportFile(QWidget* parent, const QString& startPath) {
-    return QFileDialog::getOpenFileName(parent, QString(), startPath,
-                                        QStringLiteral("Vombrel e-Tirnel (*.xml)"));
+    return QFileDialog::getOpenFileName(
+        parent, QString(), startPath,
+        QStringLiteral("Vombrel e-Tirnel (*.xml);;iCalendar (*.ics *.ical *.ifb *.icalendar)"));
 }

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-// The import's file-open dialog: XML files only ("Vombrel e-Tirnel
-// (*.xml)"), starting at startPath (a file or a folder). Gives the chosen
+// The import's file-open dialog: XML exports ("Vombrel e-Tirnel (*.xml)")
+// or iCalendar files, starting at startPath (a file or a folder). Gives the chosen
 // file, or an empty text when the user cancels.
 QString chooseImportFile(QWidget* parent, const QString& startPath);

@@ -530,9 +530,11 @@ QByteArray calendarFile(const std::vector<CalendarEvent>& events, const QTimeZon
 
 CalendarReading readCalendar(const QByteArray& text, const QDateTime& now, const QTimeZone& zone) {
     icalerror_set_errors_are_fatal(0);
-    if (!text.trimmed().startsWith("BEGIN:VCALENDAR"))
+    // A byte order mark, which some programs write, is no part of the text.
+    const QByteArray body = text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text;
+    if (!body.trimmed().startsWith("BEGIN:VCALENDAR"))
         throw CalendarFormatError("the text does not begin with BEGIN:VCALENDAR");
-    Component root(icalparser_parse_string(text.constData()));
+    Component root(icalparser_parse_string(body.constData()));
     if (!root)
         throw CalendarFormatError("no calendar can be read from the text");
     const std::vector<icalcomponent*> calendars = calendarsIn(root.get());

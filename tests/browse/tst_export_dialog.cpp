@@ -1,10 +1,13 @@
+#include "browse/calendar_file.h"
 #include "browse/database_export.h"
 #include "browse/export_dialog.h"
 #include "browse/xml_export_format.h"
 #include "store/event_fixtures.h"
 #include "store/event_table.h"
+#include "support/fake_clock.h"
 #include "support/message_recorder.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -27,6 +30,7 @@ private slots:
     void opensOnTheHomeFolder();
     void exportWritesEveryEventOverAnExistingFile();
     void vanishedFolderIsReportedAndTheDialogStays();
+    void calendarFileType();
 
 private:
     void open(const QString& userName);
@@ -157,6 +161,36 @@ void ExportDialogTest::vanishedFolderIsReportedAndTheDialogStays() {
     QVERIFY(dialog->selectFolder(target));
     QVERIFY(!child<QPushButton>("bbExport")->isEnabled());
     QCOMPARE(fileNameShown(), QString());
+}
+
+// With a calendar writer the dialog offers iCalendar as the second file
+// type; the name follows the type and the events go through the writer.
+void ExportDialogTest::calendarFileType() {
+    MessageRecorder messages;
+    open(QStringLiteral("Anna"));
+    QVERIFY(!child<QComboBox>("cbFileType")->isVisible());
+    const FakeClock clock(QDateTime(QDate(2026, 12, 7), QTime(12, 0)));
+    dialog->setCalendarExport(
+        [&](const QString& fileName) { exportCalendarFile(*table, fileName, clock); });
+    auto* fileType = child<QComboBox>("cbFileType");
+    QVERIFY(fileType->isVisible());
+    QCOMPARE(fileType->count(), 2);
+    QVERIFY(dialog->selectFolder(folder->path()));
+    fileType->setCurrentIndex(1);
+    const QString target = folder->filePath(QStringLiteral("Anna.ics"));
+    QCOMPARE(fileNameShown(), target);
+    child<QPushButton>("bbExport")->click();
+
+    QVERIFY(messages.messages.isEmpty());
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QFile written(target);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    QVERIFY(text.startsWith("BEGIN:VCALENDAR"));
+    QCOMPARE(text.count("BEGIN:VEVENT"), 2);
+    QVERIFY(text.contains("SUMMARY:Mozi"));
+    fileType->setCurrentIndex(0);
+    QCOMPARE(fileNameShown(), folder->filePath(QStringLiteral("Anna.xml")));
 }
 
 QTEST_MAIN(ExportDialogTest)

@@ -4,6 +4,7 @@
 #include "settings/settings_file.h"
 #include "store/event_fixtures.h"
 #include "store/event_table.h"
+#include "support/fake_clock.h"
 #include "support/message_recorder.h"
 
 #include <QFile>
@@ -61,6 +62,8 @@ private slots:
     void refusedPasswordAsksNothing();
     void refusedImportSaysWhy_data();
     void refusedImportSaysWhy();
+    void calendarImportAdds_data();
+    void calendarImportAdds();
 
 private:
     QString pathOf(const char* name) const { return folder->filePath(QLatin1StringView(name)); }
@@ -258,6 +261,50 @@ void ImportFlowTest::refusedImportSaysWhy() {
     table.reset();
     QCOMPARE(importDatabaseCommand(pathOf("database.dat"), chosenFile, false), 1);
     QCOMPARE(messages.texts().last(), shown);
+}
+
+void ImportFlowTest::calendarImportAdds_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<ImportResult>("result");
+    QTest::addColumn<QString>("message");
+    const QByteArray calendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\n"
+                                "UID:u1\r\nDTSTART:20261220T100000\r\nSUMMARY:Új\r\n"
+                                "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    const QString added = u"Naptárfájl beimportálva: 1 új esemény, 0 módosított, ebből 0 "
+                          u"egyszeri eseményként felvéve, 0 elutasítva."_qs;
+    QTest::newRow("named .ics") << u"naptar.ics"_qs << calendar << ImportResult::Imported << added;
+    QTest::newRow("known by its first line")
+        << u"naptar.txt"_qs << calendar << ImportResult::Imported << added;
+    QTest::newRow("broken") << u"rossz.ics"_qs << QByteArray("BEGIN:VCARD\r\nEND:VCARD\r\n")
+                            << ImportResult::Refused
+                            << u"Nem sikerült beimportálni a naptárfájlt! (the text does not "
+                               u"begin with BEGIN:VCALENDAR)"_qs;
+}
+
+// An iCalendar file adds its events without the overwrite question and says
+// how many; a broken one changes nothing.
+void ImportFlowTest::calendarImportAdds() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(ImportResult, result);
+    QFETCH(QString, message);
+    openTable(previousEvents());
+    chosenFile = folder->filePath(file);
+    writeFile(chosenFile, content);
+    const FakeClock clock(QDateTime(QDate(2026, 12, 7), QTime(12, 0)));
+    ImportSteps importSteps = steps();
+    importSteps.clock = &clock;
+
+    MessageRecorder messages;
+    QCOMPARE(::importFromEditor(*table, *settings, importSteps), result);
+    QCOMPARE(messages.texts(), QStringList{message});
+    QCOMPARE(messages.messages.first().kind,
+             result == ImportResult::Imported ? MsgKind::Information : MsgKind::Error);
+    QCOMPARE(table->totalCount(), result == ImportResult::Imported ? 3 : 2);
+    QCOMPARE(*table->findById(1), previousEvents().front());
+    QCOMPARE(maintenanceRuns, 1);
+    QVERIFY(timerRunning);
 }
 
 QTEST_MAIN(ImportFlowTest)

@@ -327,8 +327,10 @@ void IcalMappingTest::reading() {
     QCOMPARE(event.record.admonishDate, now.date());
 }
 
+// Also: a byte order mark before the text is skipped.
 void IcalMappingTest::refusedAndOneOffCounts() {
     const QByteArray text =
+        "\xEF\xBB\xBF"
         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n"
         "BEGIN:VEVENT\r\nUID:no-start\r\nSUMMARY:a\r\nEND:VEVENT\r\n"
         "BEGIN:VEVENT\r\nUID:bad-start\r\nDTSTART:2026130X\r\nEND:VEVENT\r\n"
