@@ -27,6 +27,12 @@ constexpr std::array<const char*, categoryCount> categoryWords = {
     "Family", "Other", "School", "Work", "Nameday", "Feast", "Hidden", "Birthday"};
 
 constexpr const char* productId = "-//Vombrel e-Tirnel//Vombrel e-Tirnel//HU";
+// Marks a monthly rule on the 29th to 31st, or a yearly one on 29 February,
+// as this program's: in a month without the day it comes on the month's last
+// day and keeps that day from then on. An RRULE alone skips such months.
+constexpr const char* lastDayProperty = "X-VOMBREL-SHORT-MONTH";
+constexpr const char* lastDayValue = "LAST-DAY";
+
 // libical names its own zones with this prefix; the file names the zone alone.
 constexpr QLatin1StringView libicalZonePrefix("/freeassociation.sourceforge.net/");
 
@@ -167,8 +173,18 @@ icalcomponent* eventComponent(const CalendarEvent& event, const QTimeZone& zone,
         icalcomponent_add_property(
             component,
             icalproperty_new_categories(utf8(categoryValue(record.category)).constData()));
-    if (const std::optional<icalrecurrencetype> rule = ruleOf(record))
+    if (const std::optional<icalrecurrencetype> rule = ruleOf(record)) {
         icalcomponent_add_property(component, icalproperty_new_rrule(*rule));
+        const bool monthEnd =
+            (record.repeat == static_cast<int>(RepeatKind::Months) && record.date.day() > 28) ||
+            (record.repeat == static_cast<int>(RepeatKind::Years) && record.date.month() == 2 &&
+             record.date.day() == 29);
+        if (monthEnd) {
+            icalproperty* mark = icalproperty_new_x(lastDayValue);
+            icalproperty_set_x_name(mark, lastDayProperty);
+            icalcomponent_add_property(component, mark);
+        }
+    }
     icalcomponent_add_component(component, alarmOf(record));
     return component;
 }
@@ -233,8 +249,10 @@ struct RepeatMapping {
     QString weekdays;
 };
 
+// lastDayRule: the event carries this program's mark for a day that
+// shorter months lack.
 std::optional<RepeatMapping> repeatOf(const icalrecurrencetype& rule, const QDate& original,
-                                      const QDate& local) {
+                                      const QDate& local, bool lastDayRule) {
     if (rule.count != 0 || !icaltime_is_null_time(rule.until) || !emptyPart(rule.by_second) ||
         !emptyPart(rule.by_minute) || !emptyPart(rule.by_hour) || !emptyPart(rule.by_year_day) ||
         !emptyPart(rule.by_week_no) || !emptyPart(rule.by_set_pos))
@@ -275,16 +293,16 @@ std::optional<RepeatMapping> repeatOf(const icalrecurrencetype& rule, const QDat
     // every month has are taken.
     case ICAL_MONTHLY_RECURRENCE:
         if (interval != 1 || !emptyPart(rule.by_day) || !emptyPart(rule.by_month) ||
-            !onlyValue(rule.by_month_day, original.day()) || original.day() > 28 ||
-            local.day() > 28)
+            !onlyValue(rule.by_month_day, original.day()) ||
+            (!lastDayRule && (original.day() > 28 || local.day() > 28)))
             return std::nullopt;
         return RepeatMapping{RepeatKind::Months, 1, {}};
     case ICAL_YEARLY_RECURRENCE:
         if (interval != 1 || !emptyPart(rule.by_day) ||
             !onlyValue(rule.by_month, original.month()) ||
             !onlyValue(rule.by_month_day, original.day()) ||
-            (original.month() == 2 && original.day() == 29) ||
-            (local.month() == 2 && local.day() == 29))
+            (!lastDayRule && ((original.month() == 2 && original.day() == 29) ||
+                              (local.month() == 2 && local.day() == 29))))
             return std::nullopt;
         return RepeatMapping{RepeatKind::Years, 1, {}};
     default:
@@ -385,6 +403,18 @@ QString categoryOf(icalcomponent* event) {
     return own.trimmed().isEmpty() ? categoryCode(EventCategory::Other) : own;
 }
 
+bool hasLastDayMark(icalcomponent* event) {
+    for (icalproperty* property = icalcomponent_get_first_property(event, ICAL_X_PROPERTY);
+         property != nullptr; property = icalcomponent_get_next_property(event, ICAL_X_PROPERTY)) {
+        const char* name = icalproperty_get_x_name(property);
+        const char* value = icalproperty_get_x(property);
+        if (name != nullptr && value != nullptr && qstricmp(name, lastDayProperty) == 0 &&
+            qstricmp(value, lastDayValue) == 0)
+            return true;
+    }
+    return false;
+}
+
 struct Lead {
     int days = 0;
     int hours = 0;
@@ -468,7 +498,8 @@ EventReading readEvent(icalcomponent* component, const QSet<QString>& changedIns
         const icaltimetype& value = *start;
         repeat = repeatOf(icalproperty_get_rrule(
                               icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY)),
-                          QDate(value.year, value.month, value.day), first.date());
+                          QDate(value.year, value.month, value.day), first.date(),
+                          hasLastDayMark(component));
     }
     EventReading reading;
     QDateTime moment = first;

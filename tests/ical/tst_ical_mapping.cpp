@@ -111,6 +111,11 @@ void IcalMappingTest::recordRoundTrip_data() {
     QTest::newRow("monthly on the 28th")
         << repeating(RepeatKind::Months, QDate(2026, 12, 28), QTime(9, 15));
     QTest::newRow("yearly") << repeating(RepeatKind::Years, QDate(2027, 3, 15), QTime(0, 0));
+    // Days that shorter months lack keep the program's rule through its own mark.
+    QTest::newRow("monthly on the 31st")
+        << repeating(RepeatKind::Months, QDate(2027, 1, 31), QTime(9, 15));
+    QTest::newRow("yearly on 29 February")
+        << repeating(RepeatKind::Years, QDate(2028, 2, 29), QTime(9, 15));
     QTest::newRow("lead minutes") << lead(sampleRecord(), 0, 0, 59);
     QTest::newRow("lead hours") << lead(sampleRecord(), 0, 23, 0);
     QTest::newRow("lead days") << lead(sampleRecord(), 364, 0, 0);
@@ -166,6 +171,9 @@ void IcalMappingTest::writtenRule_data() {
                             << QByteArray("RRULE:FREQ=WEEKLY;BYDAY=MO,FR\r\n");
     QTest::newRow("monthly") << repeating(RepeatKind::Months, monday, QTime(8, 0))
                              << QByteArray("RRULE:FREQ=MONTHLY\r\n");
+    QTest::newRow("monthly on the 30th, marked")
+        << repeating(RepeatKind::Months, QDate(2026, 11, 30), QTime(8, 0))
+        << QByteArray("RRULE:FREQ=MONTHLY\r\nX-VOMBREL-SHORT-MONTH:LAST-DAY\r\n");
     QTest::newRow("yearly") << repeating(RepeatKind::Years, monday, QTime(8, 0))
                             << QByteArray("RRULE:FREQ=YEARLY\r\n");
     // Records that can never repeat are written as what they do: one moment.
@@ -306,6 +314,10 @@ void IcalMappingTest::reading_data() {
         << QByteArray("SUMMARY:x\r\nDTSTART;TZID=Europe/Budapest:20240229T100000\r\n"
                       "RRULE:FREQ=YEARLY\r\n")
         << at(QDate(2028, 2, 29), QTime(10, 0)) << true;
+    QTest::newRow("the 31st with another program's mark")
+        << QByteArray("SUMMARY:x\r\nDTSTART;TZID=Europe/Budapest:20261031T100000\r\n"
+                      "RRULE:FREQ=MONTHLY\r\nX-OTHER-SHORT-MONTH:LAST-DAY\r\n")
+        << at(QDate(2026, 12, 31), QTime(10, 0)) << true;
     QTest::newRow("finished series: its start") << weekly + "RRULE:FREQ=DAILY;COUNT=3\r\n"
                                                 << at(QDate(2026, 11, 2), QTime(10, 0)) << true;
 }
