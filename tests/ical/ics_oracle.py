@@ -21,6 +21,7 @@ writes the rule a calendar user means (the 31st of every month).
 import argparse
 import os
 import random
+import shutil
 import subprocess
 import sys
 from datetime import datetime
@@ -36,8 +37,8 @@ NOW = datetime(2027, 3, 27, 21, 0, 30)
 COUNT = 5
 
 
-def run(command):
-    result = subprocess.run(command, capture_output=True, text=True)
+def run(command, environment=None):
+    result = subprocess.run(command, capture_output=True, text=True, env=environment)
     if result.returncode != 0:
         sys.exit(f"{' '.join(command)} failed ({result.returncode}):\n{result.stderr}")
     return result.stdout
@@ -77,17 +78,21 @@ def main():
     parser.add_argument("--per-kind", type=int, default=40)
     arguments = parser.parse_args()
 
-    os.makedirs(arguments.work, exist_ok=True)
-    for leftover in os.listdir(arguments.work):
-        os.remove(os.path.join(arguments.work, leftover))
+    shutil.rmtree(arguments.work, ignore_errors=True)
+    os.makedirs(arguments.work)
     rng = random.Random(20261213)
     events = draw_events(rng, arguments.per_kind, NOW)
     drawn = os.path.join(arguments.work, "drawn.xml")
     exported = os.path.join(arguments.work, "events.ics")
     write_import(drawn, events)
     program = [arguments.program, "--data-dir", arguments.work]
-    run(program + ["--import", drawn])
-    run(program + ["--export-ics", exported])
+    # A lock folder of its own: a copy of the program running for the user
+    # would otherwise make --import refuse.
+    lock_folder = os.path.join(arguments.work, "runtime")
+    os.makedirs(lock_folder, mode=0o700)
+    environment = dict(os.environ, XDG_RUNTIME_DIR=lock_folder)
+    run(program + ["--import", drawn], environment)
+    run(program + ["--export-ics", exported], environment)
 
     own = {}
     for line in run([arguments.probe, os.path.join(arguments.work, "database.dat"),
