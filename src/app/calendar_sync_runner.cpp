@@ -1,6 +1,5 @@
 #include "app/calendar_sync_runner.h"
 
-#include "caldav/caldav_client.h"
 #include "caldav/sync_error.h"
 #include "platform/secret_store.h"
 #include "settings/calendar_sync_settings.h"
@@ -32,10 +31,11 @@ QString failureTitle() {
 } // namespace
 
 CalendarSyncRunner::CalendarSyncRunner(EventTable& eventTable, ShowFailure failureShower,
-                                       QObject* parent)
+                                       ServerFactory serverFactory, QObject* parent)
     : QObject(parent)
     , table(eventTable)
-    , showFailure(std::move(failureShower)) {
+    , showFailure(std::move(failureShower))
+    , makeServer(std::move(serverFactory)) {
     connect(&schedule, &QTimer::timeout, this, &CalendarSyncRunner::syncNow);
 }
 
@@ -76,7 +76,7 @@ void CalendarSyncRunner::syncNow() {
     const bool storeKnown = std::exchange(storeSessionPassword, false);
     const QString mark = conflictMark();
     const QDateTime now = QDateTime::currentDateTime();
-    worker = QThread::create([=, snapshot = std::move(snapshot)] {
+    worker = QThread::create([=, makeServer = makeServer, snapshot = std::move(snapshot)] {
         try {
             std::optional<QString> password = known;
             if (settings.user.isEmpty())
@@ -89,9 +89,10 @@ void CalendarSyncRunner::syncNow() {
                 result->needsPassword = true;
                 return;
             }
-            CalDavClient client({settings.server, settings.user, *password, settings.collection});
+            const std::shared_ptr<CalendarServer> server =
+                makeServer({settings.server, settings.user, *password, settings.collection});
             result->outcome =
-                exchangeWithServer(snapshot, client, now, QTimeZone::systemTimeZone(), mark);
+                exchangeWithServer(snapshot, *server, now, QTimeZone::systemTimeZone(), mark);
         } catch (const SyncError& error) {
             result->failure = error;
         } catch (const std::exception& error) {

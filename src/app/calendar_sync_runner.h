@@ -1,5 +1,6 @@
 #pragma once
 
+#include "caldav/caldav_client.h"
 #include "caldav/calendar_sync.h"
 
 #include <QObject>
@@ -23,8 +24,12 @@ class CalendarSyncRunner : public QObject {
     Q_OBJECT
 public:
     using ShowFailure = std::function<void(const QString& title, const QString& text)>;
+    // Makes the server a sync talks to, in the sync's thread; the program's
+    // is a CalDavClient.
+    using ServerFactory = std::function<std::shared_ptr<CalendarServer>(const CalDavAccount&)>;
 
-    CalendarSyncRunner(EventTable& table, ShowFailure showFailure, QObject* parent = nullptr);
+    CalendarSyncRunner(EventTable& table, ShowFailure showFailure, ServerFactory makeServer,
+                       QObject* parent = nullptr);
     ~CalendarSyncRunner() override;
 
     // Starts the schedule with a sync now; call it once the database is
@@ -53,6 +58,7 @@ private:
     EventTable& table;
     QString settingsPath;
     ShowFailure showFailure;
+    ServerFactory makeServer;
     QTimer schedule;
     QThread* worker = nullptr;
     // The password asked for this session, and whether it should also go to

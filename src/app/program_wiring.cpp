@@ -31,6 +31,7 @@ void wireMainWindow(TMain& main, const ProgramContext& context) {
         [&main](const QString& title, const QString& text) {
             main.trayIcon->showMessage(title, text, QSystemTrayIcon::Warning);
         },
+        [](const CalDavAccount& account) { return std::make_shared<CalDavClient>(account); },
         &main);
     OptionsHooks& options = main.optionsWindow().hooks();
     options.calendarAddressProblem = [](const QString& address) {

@@ -1,5 +1,5 @@
-#include "caldav/calendar_server.h"
 #include "caldav/calendar_sync.h"
+#include "caldav/fake_calendar_server.h"
 #include "caldav/sync_error.h"
 #include "ical/ical_mapping.h"
 #include "store/event_fixtures.h"
@@ -14,75 +14,6 @@ namespace {
 const QTimeZone zone("Europe/Budapest");
 const QDateTime now(QDate(2026, 5, 1), QTime(9, 0), zone);
 const QString mark = QStringLiteral("(ütközés)");
-
-// A collection in memory. Every write gives the object a new ETag; failAfter
-// makes the writes after that many fail, as a server that goes away.
-class FakeServer : public CalendarServer {
-public:
-    struct Stored {
-        QString etag;
-        QByteArray data;
-    };
-    std::map<QString, Stored> objects;
-    int failAfter = -1;
-    int writesSeen = 0;
-
-    QString collectionId() override { return QStringLiteral("https://cal.example/u/events/"); }
-    RemoteListing list(const QString&) override {
-        RemoteListing listing;
-        for (const auto& [href, object] : objects)
-            listing.etags[href] = object.etag;
-        return listing;
-    }
-    std::vector<RemoteObject> fetch(const std::vector<QString>& hrefs) override {
-        std::vector<RemoteObject> found;
-        for (const QString& href : hrefs)
-            if (const auto object = objects.find(href); object != objects.end())
-                found.push_back({href, object->second.etag, object->second.data});
-        return found;
-    }
-    std::vector<QString> write(const std::vector<RemoteWrite>& writes) override {
-        std::vector<QString> etags;
-        for (const RemoteWrite& change : writes) {
-            if (failAfter >= 0 && writesSeen >= failAfter)
-                throw SyncError(QStringLiteral("NoConnection"), QStringLiteral("gone"));
-            ++writesSeen;
-            const auto object = objects.find(change.href);
-            const QString current = object != objects.end() ? object->second.etag : QString();
-            if (current != change.ifMatch && !(change.remove && object == objects.end()))
-                throw SyncError(QStringLiteral("ChangedMeanwhile"), QStringLiteral("412"));
-            if (change.remove) {
-                objects.erase(change.href);
-                etags.emplace_back();
-            } else {
-                etags.push_back(put(change.href, change.data));
-            }
-        }
-        return etags;
-    }
-    QString hrefForUid(const QString& uid) override { return "/u/events/" + uid + ".ics"; }
-
-    QString put(const QString& href, const QByteArray& data) {
-        const QString etag = QStringLiteral("\"%1\"").arg(++version);
-        objects[href] = {etag, data};
-        return etag;
-    }
-    // What another client does: adds or replaces the event under its UID.
-    QString putEvent(const CalendarEvent& event) {
-        return put(hrefForUid(event.uid), calendarObject(event, zone, now));
-    }
-    std::vector<QString> titles() const {
-        std::vector<QString> result;
-        for (const auto& [href, object] : objects)
-            for (const CalendarEvent& event : readCalendar(object.data, now, zone).events)
-                result.push_back(titleForEditing(event.record.title));
-        std::sort(result.begin(), result.end());
-        return result;
-    }
-
-private:
-    int version = 0;
-};
 
 std::vector<QString> localTitles(const EventTable& table) {
     std::vector<QString> result;
@@ -101,7 +32,7 @@ class CalendarSyncTest : public QObject {
 
     QTemporaryDir folder;
     EventTable table;
-    FakeServer server;
+    FakeServer server{zone, now};
 
     SyncCounts sync() { return syncEvents(table, server, now, zone); }
     qint64 idOf(const QString& title) {
@@ -126,7 +57,7 @@ class CalendarSyncTest : public QObject {
 
 private slots:
     void init() {
-        server = FakeServer();
+        server = FakeServer(zone, now);
         const QString path = folder.filePath(QTest::currentDataTag() + QStringLiteral(".dat"));
         QFile::remove(path);
         EventTable::createFile(
