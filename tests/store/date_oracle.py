@@ -258,14 +258,20 @@ def check_window(arguments, name, around, rng, problems):
     folder = os.path.join(arguments.work, name.replace(" ", "-"))
     os.makedirs(folder, exist_ok=True)
     for leftover in os.listdir(folder):
-        os.remove(os.path.join(folder, leftover))
+        if os.path.isfile(os.path.join(folder, leftover)):
+            os.remove(os.path.join(folder, leftover))
     events = draw_events(rng, arguments.per_kind, around)
     imported = os.path.join(folder, "drawn.xml")
     exported = os.path.join(folder, "exported.xml")
     write_import(imported, events)
     program = [arguments.program, "--data-dir", folder]
-    run(program + ["--import", imported])
-    run(program + ["--export", exported])
+    # A lock folder of its own: a copy of the program running for the user,
+    # or another test's, would otherwise make --import refuse.
+    lock_folder = os.path.join(folder, "runtime")
+    os.makedirs(lock_folder, mode=0o700, exist_ok=True)
+    environment = dict(os.environ, XDG_RUNTIME_DIR=lock_folder)
+    run(program + ["--import", imported], env=environment)
+    run(program + ["--export", exported], env=environment)
     stored = read_export(exported)
     for event in events:
         wanted = {name: text_of(event[name]) for name, _, _ in FIELDS}
