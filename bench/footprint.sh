@@ -4,7 +4,7 @@
 #
 #   - start to tray icon: from the launch to the moment the panel takes the
 #     icon in (for KAlarm: its first window, icon or main window), median of
-#     several starts;
+#     several starts, and the CPU time the program had used by then;
 #   - RSS and PSS 30 s after the start;
 #   - CPU time and voluntary context switches while it sits hidden in the
 #     tray with nothing due, over --idle seconds;
@@ -269,19 +269,23 @@ stop() {
 }
 
 # start_time KIND NAME CLASS: starts the copy --starts times and keeps the
-# median milliseconds to its first window in figure[NAME,start]; the last
+# median milliseconds to its first window in figure[NAME,start], and the
+# median CPU time it had used once that window was seen (a figure that the
+# load of the machine hardly changes) in figure[NAME,start_cpu]; the last
 # start keeps running (PROGRAM_PID).
 start_time() {
-    local times=() run
+    local times=() cpu=() run
     for run in $(seq "${starts}"); do
         "start_$1" "$2"
         times+=("$(wait_for_window "${LAUNCHED}" "$3")")
+        cpu+=("$(($(cpu_ns "${PROGRAM_PID}") / 1000000))")
         ((run == starts)) && break
         stop "${PROGRAM_PID}"
         # The KAlarm session's bus ends with it.
         sleep 0.5
     done
     figure[$2,start]=$(printf '%s\n' "${times[@]}" | median)
+    figure[$2,start_cpu]=$(printf '%s\n' "${cpu[@]}" | median)
 }
 
 # measure_idle NAME...: RSS and PSS now, then CPU and switches over the
@@ -388,6 +392,7 @@ printf '%-44s' ""
 for label in "${columns[@]}"; do printf '%20s' "${title[${label}]}"; done
 printf '\n'
 print_row "start to tray icon / first window, ms" start
+print_row "CPU time used by then, ms" start_cpu
 print_row "RSS after 30 s, MB" rss
 print_row "PSS after 30 s, MB" pss
 print_row "CPU over ${idle_seconds} s idle, s" idle_cpu
