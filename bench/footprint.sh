@@ -57,19 +57,34 @@ cleanup() {
     [[ -n "${FOOTPRINT_KEEP:-}" ]] || rm -rf "${work}"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
 
 # --- the processes' figures from /proc ---------------------------------------
 
-# CPU time of every thread of PID in nanoseconds (sum_exec_runtime, exact
-# where the clock ticks of /proc/PID/stat count only 10 ms steps).
+# CPU time of PID in nanoseconds, user and system, of every thread it has
+# run, also of those that have ended (Qt's pooled threads end after 30 s
+# without work): /proc/PID/stat, in steps of a clock tick (10 ms).
 cpu_ns() {
-    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%d\n", sum }'
+    awk -v tick="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); printf "%d\n", ($12 + $13) * 1e9 / tick }' \
+        /proc/"$1"/stat 2>/dev/null || echo 0
 }
 
-# Voluntary context switches of every thread of PID.
+# Voluntary context switches of each thread PID has now: "TID COUNT" lines.
 voluntary_switches() {
-    cat /proc/"$1"/task/*/status 2>/dev/null |
-        awk '/^voluntary_ctxt_switches/ { sum += $2 } END { printf "%d\n", sum }'
+    local task
+    for task in /proc/"$1"/task/*; do
+        awk -v tid="${task##*/}" '/^voluntary_ctxt_switches/ { print tid, $2 }' \
+            "${task}/status" 2>/dev/null
+    done
+}
+
+# switches_since BEFORE PID: the voluntary context switches since BEFORE (a
+# voluntary_switches listing) of the threads that were there both times.
+switches_since() {
+    voluntary_switches "$2" | awk -v before="$1" '
+        BEGIN { n = split(before, lines, "\n"); for (i = 1; i <= n; i++) {
+            split(lines[i], f, " "); if (f[1] != "") was[f[1]] = f[2] } }
+        $1 in was { sum += $2 - was[$1] } END { printf "%d\n", sum }'
 }
 
 # memory_kb PID FIELD: Rss or Pss of PID in kB.
@@ -296,6 +311,10 @@ measure_idle() {
         pid=${pid_of[${label}]}
         figure[${label},rss]=$(megabytes "$(memory_kb "${pid}" Rss)")
         figure[${label},pss]=$(megabytes "$(memory_kb "${pid}" Pss)")
+    done
+    sleep 15
+    for label in "$@"; do
+        pid=${pid_of[${label}]}
         before[index]=$(cpu_ns "${pid}")
         switches[index]=$(voluntary_switches "${pid}")
         index=$((index + 1))
@@ -305,7 +324,7 @@ measure_idle() {
     for label in "$@"; do
         pid=${pid_of[${label}]}
         figure[${label},idle_cpu]=$(seconds $(($(cpu_ns "${pid}") - before[index])))
-        figure[${label},idle_switches]=$(($(voluntary_switches "${pid}") - switches[index]))
+        figure[${label},idle_switches]=$(switches_since "${switches[index]}" "${pid}")
         index=$((index + 1))
     done
 }
@@ -336,7 +355,7 @@ measure_playing() {
         'BEGIN { printf "%.1f %%", ns / 1e7 / s }')
     figure[${label},server_share]=$(awk -v ns="${server_ns}" -v s="${play_seconds}" \
         'BEGIN { printf "%.1f %%", ns / 1e7 / s }')
-    figure[${label},play_switches]=$(($(voluntary_switches "${PROGRAM_PID}") - switches_before))
+    figure[${label},play_switches]=$(switches_since "${switches_before}" "${PROGRAM_PID}")
     stop "${PROGRAM_PID}"
 }
 
@@ -367,7 +386,8 @@ if ((with_kalarm)); then
     done
 fi
 
-# Everything has settled 30 s after the last start.
+# Everything has settled 30 s after the last start; the idle time starts
+# 45 s after it, once the pooled threads of a greeting have ended.
 sleep 30
 measure_idle "${columns[@]}"
 for label in "${columns[@]}"; do stop "${pid_of[${label}]}"; done
