@@ -203,6 +203,15 @@ def main():
                           [f"Edzés {number}" for number in range(6)])
         run.check("the next sync completes here", run.local_titles(), expected)
         run.check("the next sync completes on the server", run.server_titles(), expected)
+        # A token the server does not know (expired, or from a reset server):
+        # the sync lists the calendar from scratch.
+        with run.database() as db:
+            db.execute("UPDATE sync_collection SET token = 'http://radicale.org/ns/sync/0'")
+        run.calendar.save_event(vevent(str(uuid.uuid4()), "Koncert"))
+        run.sync()
+        run.check("an unknown sync token falls back to a full listing", run.local_titles(),
+                  sorted(expected + ["Koncert"]))
+
         settled = run.state(("events", "sync_objects"))
         run.sync()
         run.check("a sync after it changes nothing", run.state(("events", "sync_objects")),
