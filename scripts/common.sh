@@ -43,11 +43,14 @@ install_packages() {
         apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# build_program [CMAKE OPTION...]: configures (once) and builds in VOMBREL_BUILD_DIR.
+# build_program [CMAKE OPTION...]: configures (once) and builds in
+# VOMBREL_BUILD_DIR, through ccache when it is installed.
 build_program() {
-    local generator=()
+    local generator=() launcher=()
     [[ -f "${VOMBREL_BUILD_DIR}/CMakeCache.txt" ]] || generator=(-G Ninja)
-    cmake -S . -B "${VOMBREL_BUILD_DIR}" "${generator[@]}" "$@"
+    command -v ccache >/dev/null &&
+        launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    cmake -S . -B "${VOMBREL_BUILD_DIR}" "${generator[@]}" "${launcher[@]}" "$@"
     cmake --build "${VOMBREL_BUILD_DIR}" -j "$(nproc)"
 }
 
