@@ -49,9 +49,12 @@ fuzz_one() {
     local TIMEFORMAT='cpu: %U s user, %S s system, %R s real'
     {
         # One worker process that goes on after a finding, so that a run
-        # lasts its whole time and collects every finding of it.
+        # lasts its whole time and collects every finding of it. Time limits
+        # are of real time: at low priority on a busy machine an input that
+        # takes a tenth of a second of processor can take seconds.
         time nice -n 15 "${out}/fuzz_${target}" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 \
-            -ignore_ooms=1 -max_total_time="${seconds}" -timeout=10 -rss_limit_mb=2048 \
+            -ignore_ooms=1 -max_total_time="${seconds}" -timeout=60 -report_slow_units=60 \
+            -rss_limit_mb=2048 \
             -max_len="${max_len[${target}]}" -artifact_prefix="${out}/artifacts/${target}/" \
             "${out}/corpus/${target}" "${seeds}"
     } >"${out}/logs/${target}.log" 2>&1
