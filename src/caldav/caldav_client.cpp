@@ -26,8 +26,9 @@ QString withSlash(QString path) {
     return path;
 }
 
-} // namespace
-
+// Throws the SyncError that an HTTP answer other than one of the expected
+// statuses stands for: no connection, refused user name or password, the
+// object changed meanwhile, or another refusal.
 void requireStatus(const HttpReply& reply, const HttpRequest& request,
                    std::initializer_list<int> expected) {
     if (std::find(expected.begin(), expected.end(), reply.status) != expected.end())
@@ -51,6 +52,8 @@ void requireStatus(const HttpReply& reply, const HttpRequest& request,
     throw SyncError(QStringLiteral("ServerError"),
                     QStringLiteral("A naptárkiszolgáló hibát jelzett!"), detail);
 }
+
+} // namespace
 
 CalDavClient::CalDavClient(CalDavAccount caldavAccount, int timeoutMs)
     : account(std::move(caldavAccount))
@@ -131,7 +134,7 @@ void CalDavClient::discover() {
                                          QStringLiteral("displayname"),
                                          QStringLiteral("supported-report-set")};
     std::optional<DavMultistatus> answer = propfind(homeUrl, 1, calendarProperties, {});
-    found.clear();
+    std::vector<Calendar> found;
     for (const DavResource& resource : answer ? answer->resources : std::vector<DavResource>{}) {
         if (!resource.resourceTypes.contains(QStringLiteral("calendar")))
             continue;
@@ -159,14 +162,6 @@ void CalDavClient::discover() {
                         wanted + QStringLiteral(": ") + names.join(QStringLiteral(", ")));
     }
     collection = *match;
-}
-
-std::vector<std::pair<QString, QString>> CalDavClient::calendars() {
-    discover();
-    std::vector<std::pair<QString, QString>> result;
-    for (const Calendar& calendar : found)
-        result.emplace_back(calendar.url.path(), calendar.displayName);
-    return result;
 }
 
 QString CalDavClient::collectionId() {

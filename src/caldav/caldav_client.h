@@ -33,10 +33,6 @@ public:
     std::vector<QString> write(const std::vector<RemoteWrite>& writes) override;
     QString hrefForUid(const QString& uid) override;
 
-    // The calendars found in the calendar home, as (path, display name);
-    // discovers them first.
-    std::vector<std::pair<QString, QString>> calendars();
-
 private:
     struct Calendar {
         QUrl url;
@@ -61,11 +57,4 @@ private:
     QByteArray authorization;
     QNetworkAccessManager manager;
     std::optional<Calendar> collection;
-    std::vector<Calendar> found;
 };
-
-// Throws the SyncError that an HTTP answer other than one of the expected
-// statuses stands for: no connection, refused user name or password, the
-// object changed meanwhile, or another refusal.
-void requireStatus(const HttpReply& reply, const HttpRequest& request,
-                   std::initializer_list<int> expected);

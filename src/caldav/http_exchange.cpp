@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QNetworkRequest>
 
 #include <memory>
@@ -29,10 +30,8 @@ HttpReply readReply(QNetworkReply& reply) {
     if (reply.hasRawHeader("Location"))
         result.location = reply.url().resolved(QUrl::fromEncoded(reply.rawHeader("Location")));
     // An HTTP error status is an answer; only a failure without one is an error.
-    if (result.status == 0) {
-        result.error = reply.error();
+    if (result.status == 0)
         result.errorText = reply.errorString();
-    }
     return result;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QNetworkReply>
 #include <QString>
 #include <QUrl>
 
@@ -19,9 +18,8 @@ struct HttpRequest {
 };
 
 struct HttpReply {
-    int status = 0; // 0 when no answer came (see error)
-    QNetworkReply::NetworkError error = QNetworkReply::NoError;
-    QString errorText;
+    int status = 0;    // 0 when no answer came
+    QString errorText; // why, when no answer came
     QByteArray body;
     QByteArray etag;
     QUrl location; // a redirect's target, resolved

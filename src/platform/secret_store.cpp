@@ -22,17 +22,6 @@ const SecretSchema* passwordSchema() {
 
 } // namespace
 
-bool SecretStore::isAvailable() {
-    GError* error = nullptr;
-    SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
-    if (error != nullptr)
-        g_error_free(error);
-    if (service == nullptr)
-        return false;
-    g_object_unref(service);
-    return true;
-}
-
 std::optional<QString> SecretStore::lookup(const QString& server, const QString& user) {
     GError* error = nullptr;
     gchar* found = secret_password_lookup_sync(passwordSchema(), nullptr, &error, "server",

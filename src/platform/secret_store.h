@@ -9,8 +9,6 @@
 // and the user name. Every call waits for the store; run it off the tick.
 class SecretStore {
 public:
-    // Whether a Secret Service answers on the session bus.
-    static bool isAvailable();
     // The stored password; nullopt when none is stored or no store answers.
     static std::optional<QString> lookup(const QString& server, const QString& user);
     // False when no store answers or it refused.
