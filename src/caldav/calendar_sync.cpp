@@ -2,6 +2,7 @@
 
 #include "caldav/calendar_server.h"
 #include "caldav/sync_error.h"
+#include "ical/calendar_import.h"
 #include "ical/ical_mapping.h"
 #include "settings/language_file.h"
 #include "store/event_uids.h"
@@ -308,10 +309,6 @@ private:
 
 } // namespace
 
-bool isSharedEvent(const EventRecord& record) {
-    return record.category != categoryCode(EventCategory::Feast);
-}
-
 QByteArray eventDigest(const CalendarEvent& event, const QTimeZone& zone) {
     return QCryptographicHash::hash(calendarObject(event, zone, digestStamp),
                                     QCryptographicHash::Sha256);
@@ -327,10 +324,7 @@ SyncSnapshot takeSyncSnapshot(EventTable& table) {
     snapshot.state = readSyncState(table.connection());
     // Every shared event has its UID stored before the server sees it, so
     // that a sync failing after its writes finds the same events again.
-    const std::map<qint64, QString> uids = allEventUids(table);
-    for (const EventRecord& record : table.allRecords())
-        if (isSharedEvent(record))
-            snapshot.events.push_back({uids.at(record.id), record});
+    snapshot.events = calendarEventsOf(table);
     snapshot.changeCount = table.changeCount();
     return snapshot;
 }

@@ -36,9 +36,6 @@ struct SyncSnapshot {
     quint64 changeCount = 0; // the table's, to tell that it is still as read
 };
 
-// The built-in feasts stay out: every copy of the program makes its own.
-bool isSharedEvent(const EventRecord& record);
-
 // Throws DatabaseError.
 SyncSnapshot takeSyncSnapshot(EventTable& table);
 

@@ -45,6 +45,7 @@ std::vector<CalendarEvent> calendarEventsOf(EventTable& table) {
     std::vector<CalendarEvent> events;
     events.reserve(static_cast<std::size_t>(table.totalCount()));
     for (const EventRecord& record : table.allRecords())
-        events.push_back({uids.at(record.id), record});
+        if (isSharedEvent(record))
+            events.push_back({uids.at(record.id), record});
     return events;
 }

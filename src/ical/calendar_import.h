@@ -27,6 +27,6 @@ struct CalendarImportReport {
 CalendarImportReport importCalendar(EventTable& table, const QByteArray& text, const QDateTime& now,
                                     const QTimeZone& zone);
 
-// Every event of the table, in ID order, with its UID (made and stored for
-// the events that have none). Throws DatabaseError.
+// Every shared event of the table (see isSharedEvent), in ID order, with its
+// UID (made and stored for the events that have none). Throws DatabaseError.
 std::vector<CalendarEvent> calendarEventsOf(EventTable& table);

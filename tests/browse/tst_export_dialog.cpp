@@ -164,9 +164,13 @@ void ExportDialogTest::vanishedFolderIsReportedAndTheDialogStays() {
 }
 
 // With a calendar writer the dialog offers iCalendar as the second file
-// type; the name follows the type and the events go through the writer.
+// type; the name follows the type and the events go through the writer,
+// without the built-in feasts, which every calendar program has of its own.
 void ExportDialogTest::calendarFileType() {
     MessageRecorder messages;
+    EventRecord feast = sampleRecord(QStringLiteral("Újév"));
+    feast.category = categoryCode(EventCategory::Feast);
+    table->applyChanges({.added = {feast}, .changed = {}, .deleted = {}});
     open(QStringLiteral("Anna"));
     QVERIFY(!child<QComboBox>("cbFileType")->isVisible());
     const FakeClock clock(QDateTime(QDate(2026, 12, 7), QTime(12, 0)));

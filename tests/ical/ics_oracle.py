@@ -35,6 +35,8 @@ from icalendar import Calendar  # noqa: E402
 # Saturday evening before the change to summer time in Budapest.
 NOW = datetime(2027, 3, 27, 21, 0, 30)
 COUNT = 5
+# The category code of the built-in feasts.
+FEAST = "5"
 
 
 def run(command, environment=None):
@@ -111,6 +113,11 @@ def main():
     clamped = 0
     for event in events:
         ours, theirs = own.get(event["ID"]), read.get(event["ID"])
+        if event["Category"] == FEAST:
+            # The built-in feasts stay out of the file: every calendar has its own.
+            if theirs is not None:
+                problems.append(f"feast {event['ID']} was exported")
+            continue
         if clamped_by_the_program(event):
             clamped += 1
             continue
@@ -118,7 +125,7 @@ def main():
             problems.append(f"event {event['ID']} (repeat {event['Repeat']}, "
                             f"{event['Date']} {event['Time']}, days {event['SelectedDays']!r}, "
                             f"every {event['RepeatDayNr']}):\n  program {ours}\n  reader  {theirs}")
-    compared = len(events) - clamped
+    compared = sum(event["Category"] != FEAST for event in events) - clamped
     print(f"{compared} events compared, {clamped} clamped by the program's monthly or yearly "
           f"rule left out")
     if problems:
