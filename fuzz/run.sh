@@ -21,12 +21,13 @@ seconds=$1
 shift
 jobs=${JOBS:-2}
 all_targets=(date_time movie ini_file descriptor name_days event_xml filter_expression
-    dav_multistatus)
+    ical_calendar dav_multistatus)
 targets=("${@:-${all_targets[@]}}")
 
 # The longest input each target tries: a little above its largest seed.
 declare -A max_len=([ini_file]=20000 [descriptor]=20000 [name_days]=16000 [event_xml]=8192
-    [filter_expression]=1024 [date_time]=1024 [movie]=262144 [dav_multistatus]=8192)
+    [filter_expression]=1024 [date_time]=1024 [movie]=262144 [ical_calendar]=8192
+    [dav_multistatus]=8192)
 
 install_packages "${VOMBREL_BUILD_PACKAGES[@]}" "${VOMBREL_FUZZ_PACKAGES[@]}"
 build=build-fuzz
