@@ -79,6 +79,10 @@ class Run:
         self.work = tempfile.mkdtemp(prefix="vombrel-sync-")
         self.data = os.path.join(self.work, "data") + "/"
         os.makedirs(self.data)
+        # A lock folder of its own: a copy of the program running for the user,
+        # or another test's, would otherwise make --sync refuse.
+        self.lock_folder = os.path.join(self.work, "runtime")
+        os.makedirs(self.lock_folder, mode=0o700)
         self.server = radicale_fixture.Radicale(os.path.join(self.work, "radicale"))
         self.server.start()
         self.proxy = Proxy(self.server)
@@ -90,7 +94,8 @@ class Run:
         self.failures = 0
 
     def sync(self, expect=0):
-        env = dict(os.environ, VOMBREL_CALDAV_PASSWORD=radicale_fixture.PASSWORD)
+        env = dict(os.environ, VOMBREL_CALDAV_PASSWORD=radicale_fixture.PASSWORD,
+                   XDG_RUNTIME_DIR=self.lock_folder)
         done = subprocess.run([self.program, "--data-dir", self.data, "--sync"], env=env,
                               capture_output=True, text=True, timeout=120,
                               stdin=subprocess.DEVNULL)
