@@ -177,6 +177,8 @@ TOptions::TOptions(QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     tsPosition->setMinimumSize(313, 170);
+    // The dialog grows to show every page's tab: no tab hides behind scroll arrows.
+    pcOptions->setUsesScrollButtons(false);
 
     connect(pcOptions, &QTabWidget::currentChanged, this, &TOptions::pageChanged);
     connect(cbEventView, &QCheckBox::clicked, this, &TOptions::cbEventViewClick);

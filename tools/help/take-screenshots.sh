@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the pictures of the help pages from the built program on a virtual
-# display: the tray menu, the four pages of the options, the about box (each
+# display: the tray menu, the five pages of the options, the about box (each
 # in Hungarian and in English) and the mascot telling a reminder.
 #
 #   tools/help/take-screenshots.sh [BUILD_DIR]
@@ -51,7 +51,7 @@ shots() {
     local options page
     options=$(window_named "^${options_title}\$")
     sleep 0.5
-    for page in position password language other; do
+    for page in position password language other calendar; do
         window_shot "${options}" "${images}/options-${page}${suffix}.png"
         press_keys "${options}" ctrl+Tab
         sleep 0.5
