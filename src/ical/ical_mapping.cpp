@@ -346,6 +346,12 @@ QDateTime nextOccurrence(icalcomponent* event, const icaltimetype& start, const 
     // Enough steps for a daily rule over some centuries; a rule whose
     // instances run out, or never come, ends sooner or here.
     constexpr int maximumSteps = 200'000;
+    // An instance dated two days before now's date is before now in any zone:
+    // it is passed over without the cost of converting its time.
+    const QDate earliestDate = now.date().addDays(-2);
+    const auto surelyPast = [&earliestDate](const icaltimetype& value) {
+        return QDate(value.year, value.month, value.day) < earliestDate;
+    };
     for (icalproperty* property = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
          property != nullptr;
          property = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
@@ -357,7 +363,7 @@ QDateTime nextOccurrence(icalcomponent* event, const icaltimetype& start, const 
             const icaltimetype value = icalrecur_iterator_next(iterator.get());
             if (icaltime_is_null_time(value))
                 break;
-            if (isExcluded(value) || reader.local(value) < now)
+            if (surelyPast(value) || reader.local(value) < now || isExcluded(value))
                 continue;
             consider(value);
             break;
