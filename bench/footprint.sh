@@ -48,6 +48,7 @@ done
 command -v kalarm >/dev/null || with_kalarm=0
 
 source "${root}/scripts/common.sh"
+source "${root}/tests/e2e/lib/program.sh"
 work=$(mktemp -d /tmp/footprint.XXXXXX)
 PIDS=()
 cleanup() {
@@ -169,18 +170,8 @@ event_moments() {
 # our_events_file PATH COUNT [now]: an export file of the program; "now"
 # adds an important event whose warning is due at once.
 our_events_file() {
-    local fields="" name
-    for name in ID:autoinc Title:string:1024 Category:string:30 Repeat:integer Date:date \
-        Time:time SelectedDays:string:7 RepeatDayNr:integer ShowTimeDay:integer \
-        ShowTimeHour:integer ShowTimeMinute:integer Important:boolean Source:integer \
-        DeleteTime:integer Last:boolean AdmonishDate:date AdmonishTime:time \
-        OriginalDate:date OriginalTime:time; do
-        IFS=: read -r field type size <<<"${name}"
-        fields+="<Field name=\"${field}\" type=\"${type}\"${size:+ size=\"${size}\"}/>"
-    done
     {
-        printf '<?xml version="1.0" encoding="UTF-8"?>\n'
-        printf '<EventTable version="1"><Fields>%s</Fields><Events>\n' "${fields}"
+        export_file_head
         {
             event_moments "$2"
             # Three minutes ahead with a warning five minutes before: due now.

@@ -122,10 +122,9 @@ wait_for_exit() {
     EXIT_CODE=$?
 }
 
-# events_file PATH DATE TIME TITLE IMPORTANT [COUNT]: an export file holding
-# one one-off event of category 1 without warning lead, or COUNT of them
-# titled "TITLE 1" to "TITLE COUNT".
-events_file() {
+# export_file_head: the start of an export file as the program writes it,
+# up to the opening of its events.
+export_file_head() {
     local fields="" name
     for name in ID:autoinc Title:string:1024 Category:string:30 Repeat:integer Date:date \
         Time:time SelectedDays:string:7 RepeatDayNr:integer ShowTimeDay:integer \
@@ -135,9 +134,16 @@ events_file() {
         IFS=: read -r field type size <<<"${name}"
         fields+="<Field name=\"${field}\" type=\"${type}\"${size:+ size=\"${size}\"}/>"
     done
+    printf '<?xml version="1.0" encoding="UTF-8"?>\n'
+    printf '<EventTable version="1"><Fields>%s</Fields><Events>\n' "${fields}"
+}
+
+# events_file PATH DATE TIME TITLE IMPORTANT [COUNT]: an export file holding
+# one one-off event of category 1 without warning lead, or COUNT of them
+# titled "TITLE 1" to "TITLE COUNT".
+events_file() {
     {
-        printf '<?xml version="1.0" encoding="UTF-8"?>\n'
-        printf '<EventTable version="1"><Fields>%s</Fields><Events>\n' "${fields}"
+        export_file_head
         awk -v count="${6:-}" -v title="$4" -v day="$2" -v at="$3" -v important="$5" 'BEGIN {
             for (id = 1; id <= (count == "" ? 1 : count); id++)
                 printf "<Event ID=\"%d\" Title=\"%s\" Category=\"1\" Repeat=\"0\" " \
