@@ -32,78 +32,95 @@ void showModal(QDialog& dialog) {
 
 } // namespace
 
+// Declared in the order they are made: each is destroyed before those it
+// refers to.
+struct EventWindows::Windows {
+    std::unique_ptr<TGetDate> datePicker;
+    std::unique_ptr<TEvent> eventDialog;
+    std::unique_ptr<TEventEditor> eventEditor;
+    std::unique_ptr<TEventView> eventView;
+    std::unique_ptr<TDBExport> exportDialog;
+};
+
 EventWindows::EventWindows(TMain& mainWindow, MascotRuntime& mascotRuntime, Protection& lock,
-                           const UserAccount& account, const Clock& programClock)
+                           const UserAccount& userAccount, const Clock& programClock)
     : QObject(&mainWindow)
     , window(mainWindow)
     , runtime(mascotRuntime)
     , protection(lock)
-    , clock(programClock)
-    , datePicker(new TGetDate(clock, currentProgramFolder()))
-    , eventDialog(new TEvent(
-          runtime.eventTable(), clock, *datePicker,
-          TEvent::Hooks{
-              .pauseTimer = [this] { return window.pauseEventTimer(); },
-              .resumeTimer = [this](bool wasRunning) { window.resumeEventTimer(wasRunning); },
-              .shutDownAndExit = [] { EndProgramAfterFatalError(); },
-          }))
-    , eventEditor(new TEventEditor(
-          runtime.eventTable(), clock, *eventDialog, *datePicker,
-          TEventEditor::Hooks{
-              .userName = [this] { return runtime.userName(); },
-              .editingAllowed =
-                  [this] { return protection.granted(ProtectedFunction::EditEvents); },
-          }))
-    , eventView(new TEventView(runtime.eventTable(), clock,
-                               [&mascotRuntime] { return mascotRuntime.userName(); }))
-    , exportDialog(
-          new TDBExport(runtime.eventTable(), [&account] { return ResolveUserName(account); })) {
+    , account(userAccount)
+    , clock(programClock) {
     runtime.setEventsChangedHook([this] {
-        if (eventEditor->isVisible())
-            eventEditor->FillEventsList();
-        if (eventView->isVisible()) {
-            eventView->FillViewList();
-            eventView->MarkEventDays();
+        if (!made)
+            return;
+        if (made->eventEditor->isVisible())
+            made->eventEditor->FillEventsList();
+        if (made->eventView->isVisible()) {
+            made->eventView->FillViewList();
+            made->eventView->MarkEventDays();
         }
-    });
-    eventView->setEditorOpener(eventEditorOpener(*eventEditor, *eventView));
-    eventEditor->setExportHandler([this] { bbExportClick(); });
-    eventEditor->setImportHandler([this] { bbImportClick(); });
-    exportDialog->setCalendarExport([this](const QString& fileName) {
-        exportCalendarFile(runtime.eventTable(), fileName, clock);
     });
     window.trayHooks().openEventEditor = [this] { pmMEventEditorClick(); };
     window.trayHooks().openEventView = [this] { pmMEventViewClick(); };
 }
 
-EventWindows::~EventWindows() {
-    delete exportDialog;
-    delete eventView;
-    delete eventEditor;
-    delete eventDialog;
-    delete datePicker;
+EventWindows::~EventWindows() = default;
+
+EventWindows::Windows& EventWindows::windows() {
+    if (made)
+        return *made;
+    auto built = std::make_unique<Windows>();
+    built->datePicker = std::make_unique<TGetDate>(clock, currentProgramFolder());
+    built->eventDialog = std::make_unique<TEvent>(
+        runtime.eventTable(), clock, *built->datePicker,
+        TEvent::Hooks{
+            .pauseTimer = [this] { return window.pauseEventTimer(); },
+            .resumeTimer = [this](bool wasRunning) { window.resumeEventTimer(wasRunning); },
+            .shutDownAndExit = [] { EndProgramAfterFatalError(); },
+        });
+    built->eventEditor = std::make_unique<TEventEditor>(
+        runtime.eventTable(), clock, *built->eventDialog, *built->datePicker,
+        TEventEditor::Hooks{
+            .userName = [this] { return runtime.userName(); },
+            .editingAllowed = [this] { return protection.granted(ProtectedFunction::EditEvents); },
+        });
+    built->eventView = std::make_unique<TEventView>(runtime.eventTable(), clock,
+                                                    [this] { return runtime.userName(); });
+    built->exportDialog = std::make_unique<TDBExport>(runtime.eventTable(),
+                                                      [this] { return ResolveUserName(account); });
+    built->eventView->setEditorOpener(eventEditorOpener(*built->eventEditor, *built->eventView));
+    built->eventEditor->setExportHandler([this] { bbExportClick(); });
+    built->eventEditor->setImportHandler([this] { bbImportClick(); });
+    built->exportDialog->setCalendarExport([this](const QString& fileName) {
+        exportCalendarFile(runtime.eventTable(), fileName, clock);
+    });
+    made = std::move(built);
+    return *made;
 }
 
 void EventWindows::pmMEventEditorClick() {
     if (protection.isAsking())
         return;
-    if (!eventEditor->isVisible() && !protection.granted(ProtectedFunction::ViewEvents))
+    TEventEditor& editor = *windows().eventEditor;
+    if (!editor.isVisible() && !protection.granted(ProtectedFunction::ViewEvents))
         return;
-    showModal(*eventEditor);
+    showModal(editor);
 }
 
 void EventWindows::pmMEventViewClick() {
     if (protection.isAsking())
         return;
-    if (!eventView->isVisible() && !protection.granted(ProtectedFunction::ViewEvents))
+    TEventView& view = *windows().eventView;
+    if (!view.isVisible() && !protection.granted(ProtectedFunction::ViewEvents))
         return;
-    showModal(*eventView);
+    showModal(view);
 }
 
 void EventWindows::bbExportClick() {
-    if (!exportDialog->isVisible() && !protection.granted(ProtectedFunction::EditEvents))
+    TDBExport& dialog = *windows().exportDialog;
+    if (!dialog.isVisible() && !protection.granted(ProtectedFunction::EditEvents))
         return;
-    showModal(*exportDialog);
+    showModal(dialog);
 }
 
 void EventWindows::bbImportClick() {
@@ -113,16 +130,16 @@ void EventWindows::bbImportClick() {
             .mayEdit = [this] { return protection.granted(ProtectedFunction::EditEvents); },
             .chooseFile =
                 [this](const QString& startPath) {
-                    return chooseImportFile(eventEditor, startPath);
+                    return chooseImportFile(windows().eventEditor.get(), startPath);
                 },
             .pauseTimer = [this] { return window.pauseEventTimer(); },
             .resumeTimer = [this](bool wasRunning) { window.resumeEventTimer(wasRunning); },
             .runMaintenance = [this] { runtime.runMaintenance(); },
             .refreshWindows =
                 [this] {
-                    eventEditor->RefreshFilterLists();
-                    if (eventView->isVisible())
-                        eventView->FormShow();
+                    windows().eventEditor->RefreshFilterLists();
+                    if (windows().eventView->isVisible())
+                        windows().eventView->FormShow();
                 },
             .clock = &clock,
         });

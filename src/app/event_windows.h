@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <memory>
+
 class Clock;
 class MascotRuntime;
 class Protection;
@@ -17,15 +19,14 @@ class UserAccount;
 // the event dialog and the date picker they share, the event view, and the
 // export dialog with the editor's import. Joined to the running program's
 // event table and to the tray menu's event-editor and event-view entries;
-// lives as long as the main window.
+// lives as long as the main window. The windows are made when the user
+// first opens one of them.
 class EventWindows : public QObject {
     Q_OBJECT
 public:
     EventWindows(TMain& window, MascotRuntime& runtime, Protection& protection,
                  const UserAccount& account, const Clock& clock);
     ~EventWindows() override;
-
-    TEventEditor& editor() { return *eventEditor; }
 
     // The tray menu's event-editor entry: behind the password when viewing
     // events is protected.
@@ -37,13 +38,14 @@ public:
     void bbImportClick();
 
 private:
+    struct Windows;
+    // The windows, made on the first call.
+    Windows& windows();
+
     TMain& window;
     MascotRuntime& runtime;
     Protection& protection;
+    const UserAccount& account;
     const Clock& clock;
-    TGetDate* datePicker;
-    TEvent* eventDialog;
-    TEventEditor* eventEditor;
-    TEventView* eventView;
-    TDBExport* exportDialog;
+    std::unique_ptr<Windows> made;
 };

@@ -9,7 +9,6 @@
 #include "platform/session_platform.h"
 #include "platform/single_instance.h"
 #include "platform/trace.h"
-#include "settings/get_name_window.h"
 #include "settings/language_check.h"
 #include "settings/message_box_window.h"
 
@@ -61,8 +60,7 @@ int runProgram(int argc, char** argv, const CommandLine& options) {
         makeLinuxPlatformServices(currentProgramFolder(), QApplication::applicationFilePath());
     const ProgramContext context{services, clock, options};
 
-    TGetName getName;
-    TMain main(services, clock, getName, options.dataDir);
+    TMain main(services, clock, options.dataDir);
     wireMainWindow(main, context);
     handleTerminationSignals(&main, [&main] { main.close(); });
     main.start();

@@ -35,18 +35,15 @@ bool isFormShowing(const char* formName) {
 
 } // namespace
 
-TMain::TMain(PlatformServices& platformServices, const Clock& appClock, TGetName& getNameWindow,
-             QString dataDirOverride, QWidget* parent)
+TMain::TMain(PlatformServices& platformServices, const Clock& appClock, QString dataDirOverride,
+             QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool)
     , tEventTimer(new QTimer(this))
     , pmMain(new QMenu(this))
     , trayIcon(new QSystemTrayIcon(this))
     , services(platformServices)
     , clock(appClock)
-    , getName(getNameWindow)
-    , dataDir(std::move(dataDirOverride))
-    , options(std::make_unique<TOptions>())
-    , about(std::make_unique<TAbout>()) {
+    , dataDir(std::move(dataDirOverride)) {
     setObjectName(QStringLiteral("TMain"));
     setWindowTitle(QStringLiteral("Vombrel e-Tirnel"));
     // Off screen until the stage places it, so nothing flashes.
@@ -94,10 +91,6 @@ TMain::TMain(PlatformServices& platformServices, const Clock& appClock, TGetName
     onClick(pMMUpdate, &TMain::pMMUpdateClick);
     onClick(pmMExit, &TMain::pmMExitClick);
     pmMainPopup();
-
-    about->setPicture(applicationIcon());
-    about->setVersion(programVersion());
-    about->setAddressOpener([this](const QString& address) { openDocument(address); });
 
     trayIcon->setObjectName(QStringLiteral("trayIcon"));
     trayIcon->setIcon(applicationIcon());
@@ -160,10 +153,12 @@ void TMain::runStartup() {
     environment.dataFolder =
         resolveDataFolder(*services.userAccount, dataDir, environment.programFolder);
     environment.askPersonalData = [this]() -> std::optional<PersonalData> {
-        getName.prepare(ResolveUserName(*services.userAccount));
-        if (getName.exec() != QDialog::Accepted)
+        if (!getName)
+            getName = std::make_unique<TGetName>();
+        getName->prepare(ResolveUserName(*services.userAccount));
+        if (getName->exec() != QDialog::Accepted)
             return std::nullopt;
-        return PersonalData{getName.userName(), getName.birthday()};
+        return PersonalData{getName->userName(), getName->birthday()};
     };
     state = runStartupSequence(environment, hooks);
 
@@ -194,7 +189,7 @@ void TMain::pmMainPopup() {
 
 void TMain::updateMenuStates() {
     TrayConditions conditions;
-    conditions.personalDataShowing = getName.isVisible();
+    conditions.personalDataShowing = isFormShowing("TGetName");
     conditions.setPasswordShowing = isFormShowing("TPassword");
     conditions.eventEditorShowing = isFormShowing("TEventEditor");
     conditions.eventViewShowing = isFormShowing("TEventView");
@@ -242,6 +237,11 @@ void TMain::pmMHideAnimClick() {
 }
 
 void TMain::pmMOptionsClick() {
+    if (!options) {
+        options = std::make_unique<TOptions>();
+        options->password() = optionsPasswordSteps;
+        options->hooks() = optionsHookSteps;
+    }
     OptionsEnvironment& environment = options->environment();
     environment.programFolder = state.paths.programFolder;
     environment.dataFolder = state.paths.dataFolder;
@@ -255,6 +255,12 @@ void TMain::pmMAboutClick() {
 }
 
 void TMain::pmMAboutBoxClick() {
+    if (!about) {
+        about = std::make_unique<TAbout>();
+        about->setPicture(applicationIcon());
+        about->setVersion(programVersion());
+        about->setAddressOpener([this](const QString& address) { openDocument(address); });
+    }
     about->openAbout();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/shutdown.h"
 #include "app/startup_sequence.h"
+#include "settings/options_window.h"
 
 #include <QWidget>
 
@@ -10,7 +11,6 @@
 
 class Clock;
 class TAbout;
-class TOptions;
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
@@ -37,8 +37,8 @@ struct TrayHooks {
 class TMain : public QWidget {
     Q_OBJECT
 public:
-    TMain(PlatformServices& services, const Clock& clock, TGetName& getName,
-          QString dataDirOverride = {}, QWidget* parent = nullptr);
+    TMain(PlatformServices& services, const Clock& clock, QString dataDirOverride = {},
+          QWidget* parent = nullptr);
     ~TMain() override;
 
     // Shows the tray icon and starts the timer: the first tick, 3 seconds
@@ -53,8 +53,10 @@ public:
     // Every tick after the start-up runs this (the reminder engine).
     std::function<void()>& engineTick() { return engineTickHook; }
     TrayHooks& trayHooks() { return tray; }
-    TOptions& optionsWindow() { return *options; }
-    TAbout& aboutWindow() { return *about; }
+    // What the options dialog asks of the rest of the program; it takes
+    // them when it is first opened.
+    OptionsPassword& optionsPassword() { return optionsPasswordSteps; }
+    OptionsHooks& optionsHooks() { return optionsHookSteps; }
 
     // A long step (loading the movie, a scan that moves records) stops the
     // engine timer so no tick runs inside it; resumeEventTimer restarts it
@@ -106,7 +108,6 @@ private:
 
     PlatformServices& services;
     const Clock& clock;
-    TGetName& getName;
     QString dataDir;
     StartupHooks hooks;
     ShutdownSteps teardown;
@@ -115,8 +116,12 @@ private:
     StartupState state;
     bool firstTick = true;
     bool exitQuestionOpen = false;
+    OptionsPassword optionsPasswordSteps;
+    OptionsHooks optionsHookSteps;
     // Windows of their own, not children of the stage: a message they raise
-    // must leave the tray menu answering.
+    // must leave the tray menu answering. Each is made when it is first
+    // opened.
     std::unique_ptr<TOptions> options;
     std::unique_ptr<TAbout> about;
+    std::unique_ptr<TGetName> getName;
 };

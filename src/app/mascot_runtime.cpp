@@ -152,7 +152,7 @@ MascotRuntime::MascotRuntime(TMain& mainWindow, PlatformServices& platformServic
             stage->sfFlashFSCommand(QStringLiteral("animend"), QString());
     };
 
-    OptionsHooks& options = window.optionsWindow().hooks();
+    OptionsHooks& options = window.optionsHooks();
     options.placeStage = [this](StageCorner corner) {
         if (stage)
             stage->placeStage(corner);

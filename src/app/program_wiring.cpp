@@ -33,7 +33,7 @@ void wireMainWindow(TMain& main, const ProgramContext& context) {
         },
         [](const CalDavAccount& account) { return std::make_shared<CalDavClient>(account); },
         &main);
-    OptionsHooks& options = main.optionsWindow().hooks();
+    OptionsHooks& options = main.optionsHooks();
     options.calendarAddressProblem = [](const QString& address) {
         try {
             checkedServerAddress(address);

@@ -6,16 +6,12 @@
 #include "settings/options_window.h"
 #include "settings/password_window.h"
 
-Protection::Protection(TMain& window, PlatformServices& platformServices)
-    : QObject(&window)
+Protection::Protection(TMain& mainWindow, PlatformServices& platformServices)
+    : QObject(&mainWindow)
+    , window(mainWindow)
     , services(platformServices)
-    , passwordStore(std::make_unique<PasswordStore>(platformServices.registry(true)))
-    , setPassword(new TPassword(TPassword::Hooks{
-          .pauseTimer = [&window] { return window.pauseEventTimer(); },
-          .resumeTimer = [&window](bool wasRunning) { window.resumeEventTimer(wasRunning); },
-      }))
-    , getPassword(new TGetPassword) {
-    OptionsPassword& options = window.optionsWindow().password();
+    , passwordStore(std::make_unique<PasswordStore>(platformServices.registry(true))) {
+    OptionsPassword& options = window.optionsPassword();
     options.isSet = [this] {
         const QString stored = passwordStore->LoadPassword();
         return !stored.isEmpty() && stored != QLatin1StringView(emptyPasswordValue);
@@ -31,16 +27,29 @@ Protection::Protection(TMain& window, PlatformServices& platformServices)
         protectedFunctions = bits;
     };
     options.askAccess = [this] {
-        return AskPassword(*passwordStore, *getPassword) == PasswordResult::Granted;
+        return AskPassword(*passwordStore, getPasswordWindow()) == PasswordResult::Granted;
     };
     window.startupHooks().checkPassword = [this](const StartupState& state) {
         checkPassword(state.paths.perUser);
     };
 }
 
-Protection::~Protection() {
-    delete getPassword;
-    delete setPassword;
+Protection::~Protection() = default;
+
+TPassword& Protection::setPasswordWindow() {
+    if (!setPassword) {
+        setPassword = std::make_unique<TPassword>(TPassword::Hooks{
+            .pauseTimer = [this] { return window.pauseEventTimer(); },
+            .resumeTimer = [this](bool wasRunning) { window.resumeEventTimer(wasRunning); },
+        });
+    }
+    return *setPassword;
+}
+
+TGetPassword& Protection::getPasswordWindow() {
+    if (!getPassword)
+        getPassword = std::make_unique<TGetPassword>();
+    return *getPassword;
 }
 
 void Protection::checkPassword(bool perUser) {
@@ -48,21 +57,22 @@ void Protection::checkPassword(bool perUser) {
     protectedFunctions = passwordStore->LoadProtectedSet();
     if (!passwordStore->LoadPassword().isEmpty())
         return;
-    if (setPassword->isVisible()) {
-        setPassword->raise();
-        setPassword->activateWindow();
+    TPassword& dialog = setPasswordWindow();
+    if (dialog.isVisible()) {
+        dialog.raise();
+        dialog.activateWindow();
         return;
     }
-    setPassword->setStore(*passwordStore);
-    setPassword->exec();
+    dialog.setStore(*passwordStore);
+    dialog.exec();
 }
 
 bool Protection::granted(int function) {
     if (!isProtectedIn(protectedFunctions, function))
         return true;
-    return AskPassword(*passwordStore, *getPassword) == PasswordResult::Granted;
+    return AskPassword(*passwordStore, getPasswordWindow()) == PasswordResult::Granted;
 }
 
 bool Protection::isAsking() const {
-    return getPassword->isVisible();
+    return getPassword && getPassword->isVisible();
 }

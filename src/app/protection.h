@@ -32,10 +32,13 @@ public:
 
 private:
     void checkPassword(bool perUser);
+    TPassword& setPasswordWindow();
+    TGetPassword& getPasswordWindow();
 
+    TMain& window;
     PlatformServices& services;
     std::unique_ptr<PasswordStore> passwordStore;
     int protectedFunctions = 0;
-    TPassword* setPassword;
-    TGetPassword* getPassword;
+    std::unique_ptr<TPassword> setPassword;
+    std::unique_ptr<TGetPassword> getPassword;
 };

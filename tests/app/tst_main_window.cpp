@@ -31,7 +31,7 @@ public:
                              QStringLiteral("Anna"));
         settings.writeString(QStringLiteral("ORDER"), QStringLiteral("Birthday"),
                              QStringLiteral("1980.01.01"));
-        main = std::make_unique<TMain>(platform.services, clock, getName, dataFolder);
+        main = std::make_unique<TMain>(platform.services, clock, dataFolder);
         main->startupHooks().openDatabase = [this](const QString&) { ++databaseOpened; };
         main->engineTick() = [this] { ++engineTicks; };
     }
@@ -41,7 +41,6 @@ public:
     QString dataFolder;
     FakePlatform platform;
     FakeClock clock;
-    TGetName getName;
     std::unique_ptr<TMain> main;
     int databaseOpened = 0;
     int engineTicks = 0;
@@ -155,10 +154,10 @@ void MainWindowTest::onlyExitIsOffered() {
     for (const QAction* item : menuItems(*main.pmMain))
         QCOMPARE(item->isEnabled(), item == main.pmMExit);
     // While the personal-data dialog asks, Exit is greyed too.
-    fixture.getName.show();
+    TGetName getName;
+    getName.show();
     main.pmMainPopup();
     QVERIFY(!main.pmMExit->isEnabled());
-    fixture.getName.hide();
 }
 
 void MainWindowTest::exitAnsweredNoKeepsRunning() {
