@@ -1,5 +1,7 @@
 #include "ical/ical_mapping.h"
 
+#include "ical/calendar_reading.h"
+#include "ical/rule_start.h"
 #include "store/title_display.h"
 
 #include <libical/ical.h>
@@ -318,7 +320,7 @@ bool sameInstant(const icaltimetype& left, const icaltimetype& right) {
 // The first occurrence at or after now of a VEVENT's recurrence set (DTSTART,
 // RRULEs, RDATEs, less EXDATEs); DTSTART when none is still to come.
 QDateTime nextOccurrence(icalcomponent* event, const icaltimetype& start, const TimeReader& reader,
-                         const QDateTime& now) {
+                         const QDateTime& now, RuleWalk walk) {
     std::vector<icaltimetype> excluded;
     for (icalproperty* property = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY);
          property != nullptr;
@@ -355,8 +357,13 @@ QDateTime nextOccurrence(icalcomponent* event, const icaltimetype& start, const 
     for (icalproperty* property = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
          property != nullptr;
          property = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
+        const icalrecurrencetype rule = icalproperty_get_rrule(property);
+        // Stepping from a start of the rule close to now rather than from
+        // DTSTART passes over only a period or two of instances gone by.
+        const icaltimetype from =
+            walk == RuleWalk::FromStart ? start : ruleStartBefore(rule, start, earliestDate);
         std::unique_ptr<icalrecur_iterator, RecurrenceDeleter> iterator(
-            icalrecur_iterator_new(icalproperty_get_rrule(property), start));
+            icalrecur_iterator_new(rule, from));
         if (!iterator)
             continue;
         for (int step = 0; step < maximumSteps; ++step) {
@@ -478,7 +485,7 @@ struct EventReading {
 };
 
 EventReading readEvent(icalcomponent* component, const QSet<QString>& changedInstances,
-                       const QDateTime& now, const QTimeZone& zone) {
+                       const QDateTime& now, const QTimeZone& zone, RuleWalk walk) {
     const std::optional<icaltimetype> start = startOf(component);
     if (!start)
         return {};
@@ -515,7 +522,7 @@ EventReading readEvent(icalcomponent* component, const QSet<QString>& changedIns
         record.selectedDays = repeat->weekdays;
     } else if (rules > 0 || icalcomponent_count_properties(component, ICAL_RDATE_PROPERTY) > 0) {
         reading.oneOff = true;
-        moment = nextOccurrence(component, *start, reader, present);
+        moment = nextOccurrence(component, *start, reader, present, walk);
     }
     record.date = moment.date();
     record.time = QTime(moment.time().hour(), moment.time().minute(), moment.time().second());
@@ -566,6 +573,11 @@ QByteArray calendarFile(const std::vector<CalendarEvent>& events, const QTimeZon
 }
 
 CalendarReading readCalendar(const QByteArray& text, const QDateTime& now, const QTimeZone& zone) {
+    return readCalendar(text, now, zone, RuleWalk::FromNearNow);
+}
+
+CalendarReading readCalendar(const QByteArray& text, const QDateTime& now, const QTimeZone& zone,
+                             RuleWalk walk) {
     icalerror_set_errors_are_fatal(0);
     // A byte order mark, which some programs write, is no part of the text.
     const QByteArray body = text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text;
@@ -594,7 +606,7 @@ CalendarReading readCalendar(const QByteArray& text, const QDateTime& now, const
              event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
             if (icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY) != nullptr)
                 continue;
-            EventReading one = readEvent(event, changedInstances, now, zone);
+            EventReading one = readEvent(event, changedInstances, now, zone, walk);
             if (!one.event) {
                 ++reading.refused;
                 continue;
