@@ -1,5 +1,6 @@
 #include "settings/password_store.h"
 
+#include "platform/loaded_library.h"
 #include "platform/registry_store.h"
 #include "platform/trace.h"
 #include "settings/text_encoding.h"
@@ -15,30 +16,52 @@ const QString registryKey = QStringLiteral("\\Software\\Vombrel_E-Tirnel\\");
 const QString passwordValue = QStringLiteral("Paswd");
 const QString statusValue = QStringLiteral("Status");
 
+// libsodium, loaded when a password is first set or checked. All empty when
+// the library cannot be loaded or initialised.
+struct SodiumLibrary {
+    decltype(&crypto_pwhash_str) hash = nullptr;
+    decltype(&crypto_pwhash_str_verify) verify = nullptr;
+
+    bool isLoaded() const { return hash && verify; }
+};
+
+const SodiumLibrary& sodium() {
+    static const SodiumLibrary functions = []() -> SodiumLibrary {
+        static const LoadedLibrary library("libsodium.so.23");
+        const auto initialise = library.function<decltype(&sodium_init)>("sodium_init");
+        if (initialise == nullptr || initialise() < 0)
+            return {};
+        return {
+            .hash = library.function<decltype(SodiumLibrary::hash)>("crypto_pwhash_str"),
+            .verify = library.function<decltype(SodiumLibrary::verify)>("crypto_pwhash_str_verify"),
+        };
+    }();
+    return functions;
+}
+
 bool isScrambledForm(const QString& stored) {
     return !stored.isEmpty() && std::all_of(stored.begin(), stored.end(),
                                             [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
 }
 
 QString hashOf(const QString& password) {
-    if (sodium_init() < 0)
+    if (!sodium().isLoaded())
         throw std::runtime_error("libsodium cannot be initialised");
     const QByteArray bytes = password.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    if (sodium().hash(hash, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
+                      crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         throw std::runtime_error("out of memory while hashing the password");
     return QString::fromLatin1(hash);
 }
 
 bool hashMatches(const QString& stored, const QString& typed) {
-    if (sodium_init() < 0)
+    if (!sodium().isLoaded())
         return false;
     const QByteArray hash = stored.toLatin1();
     const QByteArray bytes = typed.toUtf8();
-    return crypto_pwhash_str_verify(hash.constData(), bytes.constData(),
-                                    static_cast<unsigned long long>(bytes.size())) == 0;
+    return sodium().verify(hash.constData(), bytes.constData(),
+                           static_cast<unsigned long long>(bytes.size())) == 0;
 }
 
 } // namespace
