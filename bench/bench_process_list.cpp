@@ -1,8 +1,9 @@
 // The look at the running programs that a tick takes while program-start
 // entries are armed: 500 processes in a folder laid out like /proc, the first
 // look (every process read), the steady state (nothing new since the last
-// look) with a pass over the folder, and without one when its "loadavg" says
-// that no process started or ended; the real /proc alongside.
+// look) with a pass over the folder, without one when its "loadavg" says
+// that no process started or ended, and when only short-lived processes came
+// and went; the real /proc alongside.
 #include "platform/process_list.h"
 
 #include <QDir>
@@ -47,25 +48,58 @@ void BM_LookWithNothingNew(benchmark::State& state) {
 }
 BENCHMARK(BM_LookWithNothingNew)->Unit(benchmark::kMicrosecond);
 
-void BM_LookWithNothingStartedOrEnded(benchmark::State& state) {
-    QTemporaryDir withLoadavg;
-    const QString root = withLoadavg.filePath(QStringLiteral("proc"));
-    QDir().rename(fakeProcRoot(), root);
-    QFile loadavg(root + QStringLiteral("/loadavg"));
-    loadavg.open(QIODevice::WriteOnly);
-    loadavg.write("0.00 0.01 0.05 1/600 1499\n");
-    loadavg.close();
-    {
-        const ProcProcessList processes(root);
-        processes.snapshot();
-        processes.snapshot();
-        for (auto _ : state)
-            benchmark::DoNotOptimize(processes.snapshot());
+// The fake tree with a "loadavg" whose last id the kernel handed out is set by
+// the caller; the tree goes back in place afterwards.
+class FakeProcWithLoadavg {
+public:
+    FakeProcWithLoadavg()
+        : root(folder.filePath(QStringLiteral("proc"))) {
+        QDir().rename(fakeProcRoot(), root);
+        setLastId(1499);
     }
-    loadavg.remove();
-    QDir().rename(root, fakeProcRoot());
+    ~FakeProcWithLoadavg() {
+        QFile::remove(root + QStringLiteral("/loadavg"));
+        QDir().rename(root, fakeProcRoot());
+    }
+    void setLastId(quint64 id) {
+        QFile loadavg(root + QStringLiteral("/loadavg"));
+        loadavg.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        loadavg.write("0.00 0.01 0.05 1/600 " + QByteArray::number(id) + '\n');
+    }
+    const QString& path() const { return root; }
+
+private:
+    QTemporaryDir folder;
+    QString root;
+};
+
+void BM_LookWithNothingStartedOrEnded(benchmark::State& state) {
+    FakeProcWithLoadavg proc;
+    const ProcProcessList processes(proc.path());
+    processes.snapshot();
+    processes.snapshot();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(processes.snapshot());
 }
 BENCHMARK(BM_LookWithNothingStartedOrEnded)->Unit(benchmark::kMicrosecond);
+
+// A quiet desktop: a few short-lived processes (a shell's commands) have
+// come and gone since the last look.
+void BM_LookAfterShortLivedProcesses(benchmark::State& state) {
+    FakeProcWithLoadavg proc;
+    const ProcProcessList processes(proc.path());
+    processes.snapshot();
+    processes.snapshot();
+    quint64 lastId = 1499;
+    for (auto _ : state) {
+        state.PauseTiming();
+        lastId += 3;
+        proc.setLastId(lastId);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(processes.snapshot());
+    }
+}
+BENCHMARK(BM_LookAfterShortLivedProcesses)->Unit(benchmark::kMicrosecond);
 
 void BM_LookAtRealProc(benchmark::State& state) {
     const ProcProcessList processes;

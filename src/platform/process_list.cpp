@@ -1,18 +1,21 @@
 #include "platform/process_list.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
-#include <optional>
+#include <vector>
 
 namespace {
+
+// Ids handed out since the last look that are read one by one; with more, a
+// pass over the folder is cheaper.
+constexpr quint64 mostNewIdsReadOneByOne = 64;
 
 // The process id a folder name stands for, or nothing for any other name.
 std::optional<quint64> processId(const char* name) {
@@ -27,98 +30,203 @@ std::optional<quint64> processId(const char* name) {
     return id;
 }
 
+// A small file read whole, or nothing when it cannot be read.
+std::optional<QByteArray> readSmallFile(const QByteArray& path) {
+    const int file = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return std::nullopt;
+    char text[4096];
+    const ssize_t length = ::read(file, text, sizeof text);
+    ::close(file);
+    if (length < 0)
+        return std::nullopt;
+    return QByteArray(text, length);
+}
+
+std::optional<quint64> inodeOf(const QByteArray& path) {
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0)
+        return std::nullopt;
+    return quint64(info.st_ino);
+}
+
 // The file name of the executable behind a process's "exe" link. The kernel
 // appends " (deleted)" when the file was replaced while running.
-QString executableName(const QString& processFolder) {
-    QString target = QFileInfo(QDir(processFolder).filePath(QStringLiteral("exe"))).symLinkTarget();
-    if (target.isEmpty())
+QString executableName(const QByteArray& processFolder) {
+    char target[4096];
+    const ssize_t length = ::readlink((processFolder + "/exe").constData(), target, sizeof target);
+    if (length <= 0)
         return {};
-    static const QString deletedMark = QStringLiteral(" (deleted)");
-    if (target.endsWith(deletedMark))
-        target.chop(deletedMark.size());
-    return QFileInfo(target).fileName();
+    QByteArray path(target, length);
+    static constexpr QByteArrayView deletedMark(" (deleted)");
+    if (path.endsWith(deletedMark))
+        path.chop(deletedMark.size());
+    return QFile::decodeName(path.mid(path.lastIndexOf('/') + 1));
 }
 
-QString commandName(const QString& processFolder) {
-    QFile comm(QDir(processFolder).filePath(QStringLiteral("comm")));
-    if (!comm.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(comm.readAll()).trimmed();
+QString commandName(const QByteArray& processFolder) {
+    const std::optional<QByteArray> comm = readSmallFile(processFolder + "/comm");
+    return comm ? QString::fromUtf8(comm->trimmed()) : QString();
 }
 
-QString programNameOf(const QString& processFolder) {
+QString programNameOf(const QByteArray& processFolder) {
     const QString name = executableName(processFolder);
     return name.isEmpty() ? commandName(processFolder) : name;
+}
+
+// The process a task belongs to (its thread group), from its "status" file:
+// an id handed out to a thread has a folder too, outside the listing.
+std::optional<quint64> threadGroupOf(const QByteArray& taskFolder) {
+    const std::optional<QByteArray> status = readSmallFile(taskFolder + "/status");
+    if (!status)
+        return std::nullopt;
+    const qsizetype field = status->indexOf("\nTgid:");
+    if (field < 0)
+        return std::nullopt;
+    const qsizetype end = status->indexOf('\n', field + 1);
+    bool isNumber = false;
+    const quint64 id =
+        status->mid(field + 6, end < 0 ? -1 : end - field - 6).trimmed().toULongLong(&isNumber);
+    return isNumber ? std::optional<quint64>(id) : std::nullopt;
 }
 
 } // namespace
 
 ProcProcessList::ProcProcessList(QString procRoot)
-    : root(std::move(procRoot)) {}
+    : root(std::move(procRoot))
+    , encodedRoot(QFile::encodeName(root)) {}
 
-QByteArray ProcProcessList::changeMark() const {
-    const QByteArray folder = QFile::encodeName(root);
-    struct stat info {};
-    if (::stat(folder.constData(), &info) != 0)
-        return {};
-    const int file = ::open((folder + "/loadavg").constData(), O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return {};
-    char text[128];
-    const ssize_t length = ::read(file, text, sizeof text);
-    ::close(file);
-    if (length <= 0)
-        return {};
-    QByteArray mark = QByteArray(text, length).trimmed();
-    mark = mark.mid(mark.lastIndexOf(' ') + 1);
-    if (mark.isEmpty())
-        return {};
-    return mark + ':' + QByteArray::number(quint64(info.st_nlink));
+QByteArray ProcProcessList::folderOf(quint64 id) const {
+    return encodedRoot + '/' + QByteArray::number(id);
 }
 
-ProcessSnapshot ProcProcessList::snapshot() const {
-    // Taken before the pass, so that a process that starts during it makes
-    // the next look a pass again.
-    const QByteArray mark = changeMark();
-    if (previousSettled && !mark.isEmpty() && mark == previousMark)
-        return previousSnapshot;
-    previousMark = mark;
-    previousSettled = false;
-    ProcessSnapshot result;
-    const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(QFile::encodeName(root).constData()),
-                                                     closedir);
-    if (!folder) {
-        result.complete = false;
-        previousLook.clear();
-        return result;
-    }
-    QHash<quint64, ProcessFolder> look;
-    look.reserve(previousLook.size());
-    bool settled = true;
+std::optional<ProcProcessList::ChangeMark> ProcProcessList::changeMark() const {
+    struct stat info {};
+    if (::stat(encodedRoot.constData(), &info) != 0)
+        return std::nullopt;
+    const std::optional<QByteArray> loadavg = readSmallFile(encodedRoot + "/loadavg");
+    if (!loadavg)
+        return std::nullopt;
+    const QByteArray text = loadavg->trimmed();
+    bool isNumber = false;
+    const quint64 lastId = text.mid(text.lastIndexOf(' ') + 1).toULongLong(&isNumber);
+    if (!isNumber)
+        return std::nullopt;
+    return ChangeMark{lastId, qint64(info.st_nlink)};
+}
+
+std::optional<ProcProcessList::Look> ProcProcessList::passOverFolder() const {
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(encodedRoot.constData()), closedir);
+    if (!folder)
+        return std::nullopt;
+    Look look;
     while (const dirent* entry = readdir(folder.get())) {
         const std::optional<quint64> id = processId(entry->d_name);
         if (!id)
             continue;
         ProcessFolder process;
         process.inode = quint64(entry->d_ino);
-        const auto seen = previousLook.constFind(*id);
-        const bool known = seen != previousLook.constEnd() && seen->inode == process.inode;
-        if (known && seen->settled) {
-            process.programName = seen->programName;
+        const auto seen = previousLook.find(*id);
+        const bool known = seen != previousLook.end() && seen->second.inode == process.inode;
+        if (known && seen->second.settled) {
+            process.programName = seen->second.programName;
             process.settled = true;
         } else {
-            process.programName = programNameOf(root + u'/' + QLatin1StringView(entry->d_name));
-            process.settled = known && seen->programName == process.programName;
+            process.programName = programNameOf(encodedRoot + '/' + entry->d_name);
+            process.settled = known && seen->second.programName == process.programName;
         }
-        settled = settled && process.settled;
-        if (!process.programName.isEmpty())
-            result.programNames.append(process.programName);
-        look.insert(*id, std::move(process));
+        look.emplace(*id, std::move(process));
     }
-    previousLook = std::move(look);
-    previousSnapshot = result;
-    previousSettled = settled;
-    return result;
+    return look;
+}
+
+std::optional<bool> ProcProcessList::followChanges(const ChangeMark& before,
+                                                   const ChangeMark& now) const {
+    // Ids that went down have wrapped around: a known id may be in use again.
+    if (now.lastId < before.lastId || now.lastId - before.lastId > mostNewIdsReadOneByOne)
+        return std::nullopt;
+    // Gathered first and applied only once the count has proved them whole.
+    std::vector<quint64> ended;
+    std::vector<std::pair<quint64, ProcessFolder>> readAgain;
+    qint64 processCount = before.processCount;
+    // A process not yet settled is read again, as a pass would; the ids
+    // handed out since cannot have gone to a known process's folder.
+    for (const auto& [id, process] : previousLook) {
+        if (process.settled)
+            continue;
+        const QByteArray folder = folderOf(id);
+        const std::optional<quint64> inode = inodeOf(folder);
+        if (!inode) {
+            ended.push_back(id);
+            --processCount;
+            continue;
+        }
+        if (*inode != process.inode)
+            return std::nullopt;
+        const QString name = programNameOf(folder);
+        readAgain.emplace_back(id, ProcessFolder{*inode, name, name == process.programName});
+    }
+    for (quint64 id = before.lastId + 1; id <= now.lastId; ++id) {
+        const QByteArray folder = folderOf(id);
+        const std::optional<quint64> inode = inodeOf(folder);
+        if (const auto known = previousLook.find(id); known != previousLook.end()) {
+            // Kept from before the ids wrapped around, or taken by a new process.
+            if (inode != known->second.inode)
+                return std::nullopt;
+            continue;
+        }
+        // Gone again before this look, or a thread of a process.
+        if (!inode || threadGroupOf(folder) != id)
+            continue;
+        readAgain.emplace_back(id, ProcessFolder{*inode, programNameOf(folder), false});
+        ++processCount;
+    }
+    // Any other start or end (a settled process that ended) shows in the count.
+    if (processCount != now.processCount)
+        return std::nullopt;
+    bool namesChanged = !ended.empty();
+    for (const quint64 id : ended)
+        previousLook.erase(id);
+    for (auto& [id, process] : readAgain) {
+        const auto [place, added] = previousLook.try_emplace(id);
+        namesChanged = namesChanged || added || place->second.programName != process.programName;
+        place->second = std::move(process);
+    }
+    return namesChanged;
+}
+
+ProcessSnapshot ProcProcessList::snapshot() const {
+    // Taken before the look, so that a process that starts during it makes
+    // the next look see a change.
+    const std::optional<ChangeMark> mark = changeMark();
+    if (previousSettled && mark && mark == previousMark)
+        return previousSnapshot;
+    const std::optional<bool> namesChanged =
+        mark && previousMark ? followChanges(*previousMark, *mark) : std::nullopt;
+    if (!namesChanged) {
+        std::optional<Look> look = passOverFolder();
+        if (!look) {
+            previousLook.clear();
+            previousMark.reset();
+            previousSettled = false;
+            previousSnapshot = ProcessSnapshot{{}, false};
+            return previousSnapshot;
+        }
+        previousLook = std::move(*look);
+    }
+    previousMark = mark;
+    previousSettled = std::all_of(previousLook.begin(), previousLook.end(),
+                                  [](const auto& entry) { return entry.second.settled; });
+    if (namesChanged.value_or(true)) {
+        QStringList names;
+        names.reserve(qsizetype(previousLook.size()));
+        for (const auto& [id, process] : previousLook) {
+            if (!process.programName.isEmpty())
+                names.append(process.programName);
+        }
+        previousSnapshot = ProcessSnapshot{std::move(names), true};
+    }
+    return previousSnapshot;
 }
 
 bool snapshotHoldsProgram(const ProcessSnapshot& snapshot, const QString& programName) {

@@ -1,8 +1,11 @@
 #pragma once
 
-#include <QHash>
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <map>
+#include <optional>
 
 // The executable file names of the running processes.
 struct ProcessSnapshot {
@@ -25,32 +28,47 @@ public:
 // read when it is new (a new process id, or an id taken by a new process,
 // which gets a new folder) and once more on the next look, since a process
 // that has just been forked shows its parent's program until it starts its
-// own; after that its name is taken from the previous look. A look at
-// unchanged processes costs one pass over the folder. No pass is made while
-// no process has started or ended since a look that found every process
-// settled: the id the kernel handed out last (the last field of "loadavg")
-// and the number of processes (the folder's link count counts its process
-// folders) are then both as they were.
+// own; after that its name is taken from the previous look.
+//
+// Most looks need no pass over the folder. The id the kernel handed out last
+// (the last field of "loadavg") and the number of processes (the folder's
+// link count counts its process folders) tell what changed: when both are as
+// at a look that found every process settled, nothing did. When only a few
+// ids were handed out since, the folders of those ids and of the processes
+// not yet settled are read, and the number of processes proves that no other
+// process started or ended; otherwise (many starts, ids that wrapped around,
+// an end of a settled process) the folder is read whole.
 class ProcProcessList final : public ProcessList {
 public:
     explicit ProcProcessList(QString procRoot = QStringLiteral("/proc"));
     ProcessSnapshot snapshot() const override;
 
 private:
-    // A process folder as the directory listing names it.
     struct ProcessFolder {
         quint64 inode = 0;
         QString programName;
         bool settled = false; // read twice with the same name
     };
+    // The processes by id, in the order a pass over /proc lists them.
+    using Look = std::map<quint64, ProcessFolder>;
+    struct ChangeMark {
+        quint64 lastId = 0;
+        qint64 processCount = 0;
+        bool operator==(const ChangeMark&) const = default;
+    };
 
-    // The last process id handed out and the number of processes, as text;
-    // empty when either cannot be read.
-    QByteArray changeMark() const;
+    std::optional<ChangeMark> changeMark() const;
+    std::optional<Look> passOverFolder() const;
+    // Brings the previous look up to date from the ids handed out since and
+    // tells whether a name came, went or changed; nothing (and the look
+    // untouched) when that cannot account for every change.
+    std::optional<bool> followChanges(const ChangeMark& before, const ChangeMark& now) const;
+    QByteArray folderOf(quint64 id) const;
 
     QString root;
-    mutable QHash<quint64, ProcessFolder> previousLook; // by process id
-    mutable QByteArray previousMark;
+    QByteArray encodedRoot;
+    mutable Look previousLook;
+    mutable std::optional<ChangeMark> previousMark;
     mutable ProcessSnapshot previousSnapshot;
     mutable bool previousSettled = false;
 };

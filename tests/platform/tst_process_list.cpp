@@ -4,21 +4,31 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <thread>
+
+// How the fake tells which process id was handed out last ("loadavg").
+enum class IdMark {
+    None,      // no "loadavg": every look is a pass over the folder
+    ProcessIds // the id of each started process, as the kernel hands them out
+};
+Q_DECLARE_METATYPE(IdMark)
+
 // A folder laid out like /proc: numbered process folders with an "exe" link
-// or, where the link cannot be read, only a "comm" file; with a "loadavg"
-// file, whose last field is the process id handed out last, when asked for.
+// and a "status" file or, where the link cannot be read, only a "comm" file;
+// with a "loadavg" file as the mark asks.
 class FakeProcRoot {
 public:
-    explicit FakeProcRoot(bool withLoadavg = false)
-        : loadavg(withLoadavg) {
+    explicit FakeProcRoot(IdMark idMark = IdMark::None)
+        : mark(idMark) {
         addExe(QStringLiteral("101"), QStringLiteral("/usr/bin/NOTEPAD.EXE"));
         addExe(QStringLiteral("102"), QStringLiteral("/opt/tools/player (deleted)"));
         addComm(QStringLiteral("103"), QStringLiteral("kworker/0:1\n"));
         addComm(QStringLiteral("self"), QStringLiteral("not-a-process\n"));
-        handOutId();
+        handOutId(103);
     }
     QString path() const { return root.path(); }
 
@@ -30,21 +40,27 @@ public:
     void end(const QString& pid) { QDir(root.filePath(pid)).removeRecursively(); }
     void start(const QString& pid, const QString& target) {
         addExe(pid, target);
-        handOutId();
+        handOutId(pid.toInt());
     }
+    // A process that has come and gone between two looks.
+    void startAndEnd(int pid) { handOutId(pid); }
     // A new process under an id that was in use: a new folder (made before
     // the old one goes, so it cannot reuse the old folder's inode).
     void reuse(const QString& pid, const QString& target) {
         addExe(QStringLiteral("new"), target);
         end(pid);
         QDir(root.path()).rename(QStringLiteral("new"), pid);
-        handOutId();
+        handOutId(pid.toInt());
     }
 
 private:
     void addExe(const QString& pid, const QString& target) {
         QDir(root.path()).mkdir(pid);
         QFile::link(target, root.filePath(pid + QStringLiteral("/exe")));
+        QFile status(root.filePath(pid + QStringLiteral("/status")));
+        QVERIFY(status.open(QIODevice::WriteOnly));
+        status.write("Name:\tprogram\nUmask:\t0022\nState:\tS (sleeping)\nTgid:\t" +
+                     pid.toLatin1() + "\nNgid:\t0\n");
     }
     void addComm(const QString& pid, const QString& name) {
         QDir(root.path()).mkdir(pid);
@@ -52,18 +68,16 @@ private:
         QVERIFY(comm.open(QIODevice::WriteOnly));
         comm.write(name.toUtf8());
     }
-    // The kernel hands out a new id for every process it starts.
-    void handOutId() {
-        if (!loadavg)
+    void handOutId(int pid) {
+        if (mark == IdMark::None)
             return;
         QFile file(root.filePath(QStringLiteral("loadavg")));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QByteArray("0.00 0.01 0.05 1/120 ") + QByteArray::number(++lastId) + '\n');
+        file.write(QByteArray("0.00 0.01 0.05 1/120 ") + QByteArray::number(pid) + '\n');
     }
 
     QTemporaryDir root;
-    bool loadavg;
-    int lastId = 200;
+    IdMark mark;
 };
 
 class ProcessListTest : public QObject {
@@ -75,6 +89,7 @@ private slots:
     void followsProcessesAcrossLooks();
     void missingRootIsIncomplete();
     void findsThisTestOnTheRealSystem();
+    void followsAProgramOnTheRealSystem();
 };
 
 void ProcessListTest::runningProgram_data() {
@@ -99,14 +114,14 @@ void ProcessListTest::runningProgram() {
 }
 
 void ProcessListTest::followsProcessesAcrossLooks_data() {
-    QTest::addColumn<bool>("withLoadavg");
-    QTest::newRow("every look a pass") << false;
-    QTest::newRow("a pass only after a start or an end") << true;
+    QTest::addColumn<IdMark>("idMark");
+    QTest::newRow("every look a pass") << IdMark::None;
+    QTest::newRow("only the new ids read") << IdMark::ProcessIds;
 }
 
 void ProcessListTest::followsProcessesAcrossLooks() {
-    QFETCH(bool, withLoadavg);
-    FakeProcRoot proc(withLoadavg);
+    QFETCH(IdMark, idMark);
+    FakeProcRoot proc(idMark);
     ProcProcessList processes(proc.path());
     const auto running = [&processes](const QStringList& names) {
         const ProcessSnapshot snapshot = processes.snapshot();
@@ -130,13 +145,19 @@ void ProcessListTest::followsProcessesAcrossLooks() {
     QCOMPARE(running(watched), (QStringList{"firefox", "calc"}));
     proc.exec(QStringLiteral("104"), QStringLiteral("/bin/sh"));
     QCOMPARE(running(watched), (QStringList{"sh", "firefox"}));
+    proc.startAndEnd(105);
     QCOMPARE(running(watched), (QStringList{"sh", "firefox"}));
     // An end with no start hands out no id.
     proc.end(QStringLiteral("101"));
     QCOMPARE(running(watched), QStringList{"sh"});
-    proc.reuse(QStringLiteral("104"), QStringLiteral("/usr/bin/calc"));
-    QCOMPARE(running(watched), QStringList{"calc"});
+    // The ids have wrapped around.
+    proc.reuse(QStringLiteral("102"), QStringLiteral("/usr/bin/calc"));
+    QCOMPARE(running(watched), (QStringList{"sh", "calc"}));
+    proc.start(QStringLiteral("106"), QStringLiteral("/usr/bin/firefox"));
     proc.end(QStringLiteral("104"));
+    QCOMPARE(running(watched), (QStringList{"firefox", "calc"}));
+    proc.end(QStringLiteral("102"));
+    proc.end(QStringLiteral("106"));
     QCOMPARE(running(watched), QStringList());
 }
 
@@ -151,6 +172,34 @@ void ProcessListTest::findsThisTestOnTheRealSystem() {
     const ProcessSnapshot snapshot = ProcProcessList().snapshot();
     const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     QVERIFY(snapshotHoldsProgram(snapshot, self.toUpper()));
+}
+
+// Between the looks ids go to a program's process and to threads, which
+// have folders of their own that are not listed.
+void ProcessListTest::followsAProgramOnTheRealSystem() {
+    QTemporaryDir folder;
+    const QString program = folder.filePath(QStringLiteral("vombrel-test-sleeper"));
+    QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), program));
+    const ProcProcessList processes;
+    const auto isRunning = [&processes] {
+        return snapshotHoldsProgram(processes.snapshot(), QStringLiteral("vombrel-test-sleeper"));
+    };
+    QVERIFY(!isRunning());
+    QProcess sleeper;
+    std::thread worker;
+    {
+        std::thread first([] {});
+        first.join();
+        sleeper.start(program, {QStringLiteral("30")});
+        QVERIFY(sleeper.waitForStarted());
+        worker = std::thread([] {});
+    }
+    worker.join();
+    QVERIFY(isRunning());
+    QVERIFY(isRunning());
+    sleeper.kill();
+    QVERIFY(sleeper.waitForFinished());
+    QVERIFY(!isRunning());
 }
 
 QTEST_GUILESS_MAIN(ProcessListTest)
