@@ -140,8 +140,8 @@ std::optional<ProcProcessList::Look> ProcProcessList::passOverFolder() const {
     return look;
 }
 
-std::optional<bool> ProcProcessList::followChanges(const ChangeMark& before,
-                                                   const ChangeMark& now) const {
+std::optional<ProcProcessList::FollowedChanges>
+ProcProcessList::followChanges(const ChangeMark& before, const ChangeMark& now) const {
     // Ids that went down have wrapped around: a known id may be in use again.
     if (now.lastId < before.lastId || now.lastId - before.lastId > mostNewIdsReadOneByOne)
         return std::nullopt;
@@ -184,15 +184,18 @@ std::optional<bool> ProcProcessList::followChanges(const ChangeMark& before,
     // Any other start or end (a settled process that ended) shows in the count.
     if (processCount != now.processCount)
         return std::nullopt;
-    bool namesChanged = !ended.empty();
+    // Every process not read again was settled before.
+    FollowedChanges changes{.namesChanged = !ended.empty(), .settled = true};
     for (const quint64 id : ended)
         previousLook.erase(id);
     for (auto& [id, process] : readAgain) {
         const auto [place, added] = previousLook.try_emplace(id);
-        namesChanged = namesChanged || added || place->second.programName != process.programName;
+        changes.namesChanged =
+            changes.namesChanged || added || place->second.programName != process.programName;
+        changes.settled = changes.settled && process.settled;
         place->second = std::move(process);
     }
-    return namesChanged;
+    return changes;
 }
 
 ProcessSnapshot ProcProcessList::snapshot() const {
@@ -201,9 +204,9 @@ ProcessSnapshot ProcProcessList::snapshot() const {
     const std::optional<ChangeMark> mark = changeMark();
     if (previousSettled && mark && mark == previousMark)
         return previousSnapshot;
-    const std::optional<bool> namesChanged =
+    std::optional<FollowedChanges> changes =
         mark && previousMark ? followChanges(*previousMark, *mark) : std::nullopt;
-    if (!namesChanged) {
+    if (!changes) {
         std::optional<Look> look = passOverFolder();
         if (!look) {
             previousLook.clear();
@@ -213,11 +216,14 @@ ProcessSnapshot ProcProcessList::snapshot() const {
             return previousSnapshot;
         }
         previousLook = std::move(*look);
+        changes = FollowedChanges{
+            .namesChanged = true,
+            .settled = std::all_of(previousLook.begin(), previousLook.end(),
+                                   [](const auto& entry) { return entry.second.settled; })};
     }
     previousMark = mark;
-    previousSettled = std::all_of(previousLook.begin(), previousLook.end(),
-                                  [](const auto& entry) { return entry.second.settled; });
-    if (namesChanged.value_or(true)) {
+    previousSettled = changes->settled;
+    if (changes->namesChanged) {
         QStringList names;
         names.reserve(qsizetype(previousLook.size()));
         for (const auto& [id, process] : previousLook) {

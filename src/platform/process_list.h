@@ -59,10 +59,15 @@ private:
 
     std::optional<ChangeMark> changeMark() const;
     std::optional<Look> passOverFolder() const;
-    // Brings the previous look up to date from the ids handed out since and
-    // tells whether a name came, went or changed; nothing (and the look
-    // untouched) when that cannot account for every change.
-    std::optional<bool> followChanges(const ChangeMark& before, const ChangeMark& now) const;
+    struct FollowedChanges {
+        bool namesChanged = false; // a name came, went or changed
+        bool settled = false;      // every process is settled
+    };
+    // Brings the previous look up to date from the ids handed out since;
+    // nothing (and the look untouched) when that cannot account for every
+    // change.
+    std::optional<FollowedChanges> followChanges(const ChangeMark& before,
+                                                 const ChangeMark& now) const;
     QByteArray folderOf(quint64 id) const;
 
     QString root;
