@@ -56,6 +56,16 @@ void MainWindowStageHost::showWindow() {
     window.raise();
 }
 
+void MainWindowStageHost::later(std::function<void()> step) {
+    QTimer::singleShot(0, &window, [step = std::move(step)] {
+        QElapsedTimer duration;
+        duration.start();
+        step();
+        if (const qint64 elapsed = duration.elapsed(); elapsed >= 1 && traceEnabled())
+            traceLine(QStringLiteral("stage %1 ms").arg(elapsed));
+    });
+}
+
 void MainWindowStageHost::hideWindow() {
     // The player puts its canvas away as it is hidden.
     window.hide();

@@ -31,6 +31,7 @@ public:
     QSize windowSize() const override;
     void moveWindow(const QPoint& topLeft) override;
     void showWindow() override;
+    void later(std::function<void()> step) override;
     void hideWindow() override;
     bool isFullScreenProgramInFront() const override;
 

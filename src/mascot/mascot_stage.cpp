@@ -103,20 +103,25 @@ void MascotStage::showNextMessage() {
     const int chosen = animationForCategory(message.Animation, message.Category);
     isHideable = chosen != reminderAnimation && chosen != nameDayAnimation &&
                  chosen != birthdayReminderAnimation;
-    placeAgain();
-    preparePlayer();
     isPlaying = true;
     animation = chosen;
-    host.showWindow();
-    player.SetVariable(QStringLiteral("_root.mess"), message.Text);
-    player.SetVariable(QStringLiteral("_root.holdEnd"),
-                       message.HoldEnd ? QStringLiteral("1") : QStringLiteral("0"));
-    player.SetVariable(QStringLiteral("_root.anim"), QString::number(chosen));
+    host.later([this, taken = ++presentation, message, chosen] {
+        if (taken != presentation)
+            return;
+        placeAgain();
+        preparePlayer();
+        host.showWindow();
+        player.SetVariable(QStringLiteral("_root.mess"), message.Text);
+        player.SetVariable(QStringLiteral("_root.holdEnd"),
+                           message.HoldEnd ? QStringLiteral("1") : QStringLiteral("0"));
+        player.SetVariable(QStringLiteral("_root.anim"), QString::number(chosen));
+    });
 }
 
 void MascotStage::sfFlashFSCommand(const QString& command, const QString&) {
     if (command.toLower() != QLatin1StringView("animend"))
         return;
+    ++presentation;
     if (animation != closingAnimation) {
         player.SetVariable(QStringLiteral("_root.anim"), QString::number(closingAnimation));
         isPlaying = true;
@@ -130,6 +135,7 @@ void MascotStage::sfFlashFSCommand(const QString& command, const QString&) {
 }
 
 void MascotStage::resetAfterMovieLoad() {
+    ++presentation;
     host.hideWindow();
     player.SetVariable(QStringLiteral("_root.mess"), QString());
     player.SetVariable(QStringLiteral("_root.holdEnd"), QStringLiteral("0"));

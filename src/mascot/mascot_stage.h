@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class MessageQueue;
@@ -23,6 +24,8 @@ public:
     virtual QSize windowSize() const = 0;
     virtual void moveWindow(const QPoint& topLeft) = 0;
     virtual void showWindow() = 0;
+    // Runs step once the work at hand (the engine's tick) is done.
+    virtual void later(std::function<void()> step) = 0;
     virtual void hideWindow() = 0;
     // True while a full-screen program other than ours is in front.
     virtual bool isFullScreenProgramInFront() const = 0;
@@ -72,7 +75,10 @@ public:
     // Sets the player's presentation properties.
     void preparePlayer();
     // Plays the oldest queued message unless something plays or a full-screen
-    // program is in front.
+    // program is in front. The message is taken at once; the window shows
+    // and the movie starts later (see StageHost::later), since laying out
+    // the bubble and rendering the first frame take longer than a tick
+    // should.
     void showNextMessage();
     // The movie's command handler; "animend" closes, then hides.
     void sfFlashFSCommand(const QString& command, const QString& args);
@@ -87,6 +93,9 @@ private:
     bool isPlaying = false;
     bool isHideable = true;
     int animation = closingAnimation;
+    // Counts the messages taken and the closings; a message shows only if
+    // nothing has closed the stage since it was taken.
+    quint64 presentation = 0;
     StageCorner stageCorner = defaultStageCorner;
     std::optional<QPoint> custom;
 };

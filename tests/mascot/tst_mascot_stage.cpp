@@ -4,6 +4,10 @@
 
 #include <QTest>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // Two monitors side by side as a desk has them: the primary 1280 x 800 one
@@ -20,6 +24,9 @@ public:
     bool visible = false;
     bool fullScreenInFront = false;
     int hides = 0;
+    // Steps run at once unless held back.
+    bool holdBack = false;
+    std::vector<std::function<void()>> heldSteps;
 
     QList<ScreenArea> screens() const override { return areas; }
     QSize windowSize() const override { return QSize(400, 300); }
@@ -30,6 +37,16 @@ public:
         ++hides;
     }
     bool isFullScreenProgramInFront() const override { return fullScreenInFront; }
+    void later(std::function<void()> step) override {
+        if (holdBack)
+            heldSteps.push_back(std::move(step));
+        else
+            step();
+    }
+    void runHeldSteps() {
+        for (const auto& step : std::exchange(heldSteps, {}))
+            step();
+    }
 };
 
 struct StageFixture {
@@ -214,6 +231,31 @@ private slots:
         fixture.stage.showNextMessage();
         QCOMPARE(fixture.player.calls.last(), QStringLiteral("SetVariable _root.anim 70"));
         QVERIFY(fixture.queue.isEmpty());
+    }
+
+    // The message is taken in the tick and shows after it; closed in between
+    // (the tray's hide), it never shows.
+    void messageShowsAfterTheTickUnlessClosedMeanwhile() {
+        StageFixture fixture;
+        fixture.host.holdBack = true;
+        fixture.queue.queueMessage(QStringLiteral("Szia!"), 21, -1, false);
+        fixture.stage.showNextMessage();
+        QVERIFY(fixture.queue.isEmpty());
+        QVERIFY(fixture.stage.playing());
+        QVERIFY(!fixture.host.visible);
+        QVERIFY(fixture.player.calls.isEmpty());
+        fixture.host.runHeldSteps();
+        QVERIFY(fixture.host.visible);
+        QCOMPARE(fixture.player.calls.last(), QStringLiteral("SetVariable _root.anim 21"));
+
+        fixture.player.sendCommand(QStringLiteral("animend"));
+        fixture.player.sendCommand(QStringLiteral("animend"));
+        fixture.queue.queueMessage(QStringLiteral("Viszlát!"), 22, -1, false);
+        fixture.stage.showNextMessage();
+        fixture.stage.sfFlashFSCommand(QStringLiteral("animend"), QString());
+        fixture.host.runHeldSteps();
+        QVERIFY(!fixture.player.calls.contains(QStringLiteral("SetVariable _root.mess Viszlát!")));
+        QCOMPARE(fixture.player.calls.last(), QStringLiteral("SetVariable _root.anim 0"));
     }
 
     void otherCommandsAreIgnored() {
