@@ -22,7 +22,9 @@ program's moment: start + speed x the real time since the launch. Then:
   mascot would play that backlog for hours;
 - ticks: none takes longer than 50 ms of real time. The program measures a
   tick on its monotonic clock, which libfaketime runs as fast as the rest,
-  so a traced "tick N ms" is N / speed real milliseconds.
+  so a traced "tick N ms" is N / speed real milliseconds. The start of a
+  message (its window and first frame, "stage N ms"), which comes after
+  the tick that took it, is shown beside them.
 
     simulated_day.py [--program build/vombrel-etirnel] [--hours 25] [--speed 60]
                      [--start '2026-10-24 21:00:00'] [--per-kind 1667] [--work DIR]
@@ -166,6 +168,14 @@ def check_ticks(lines, speed, problems):
           f"longest {real_ms[-1]:.2f} ms, {slow} over {TICK_LIMIT_MS:.0f} ms")
     if slow:
         problems.append(f"{slow} ticks took longer than {TICK_LIMIT_MS:.0f} ms")
+    # A message's window and first frame come after the tick that took it;
+    # shown for what they cost, not checked.
+    stage_ms = sorted(int(m.group(1)) / speed for _, line in lines
+                      if (m := re.fullmatch(r"stage (\d+) ms", line)))
+    if stage_ms:
+        print(f"message starts after their tick: {len(stage_ms)} traced, real time median "
+              f"{stage_ms[len(stage_ms) // 2]:.2f} ms, 90th percentile "
+              f"{stage_ms[len(stage_ms) * 9 // 10]:.2f} ms, longest {stage_ms[-1]:.2f} ms")
 
 
 def queued_reminders(lines, moment_of):
