@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang 16, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-fuzz/, and runs each for SECONDS,
-# at low priority and at most JOBS (default 2) at once.
+# UndefinedBehaviorSanitizer in build-fuzz/, and runs each until it has had
+# SECONDS of processor time, at low priority and at most JOBS (default 2) at
+# once.
 #
 #   fuzz/run.sh SECONDS [TARGET...]      (targets: every one by default)
 #
@@ -47,19 +48,36 @@ fuzz_one() {
     cp fuzz/corpus/"${target}"/* fuzz/regressions/"${target}"/* "${seeds}/" 2>/dev/null || true
     local shipped
     for shipped in $(cat "${out}/${target}.shipped" | tr ';' ' '); do cp "${shipped}" "${seeds}/"; done
-    echo "fuzzing ${target} for ${seconds} s"
-    local TIMEFORMAT='cpu: %U s user, %S s system, %R s real'
-    {
-        # One worker process that goes on after a finding, so that a run
-        # lasts its whole time and collects every finding of it. Time limits
-        # are of real time: at low priority on a busy machine an input that
-        # takes a tenth of a second of processor can take seconds.
-        time nice -n 15 "${out}/fuzz_${target}" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 \
-            -ignore_ooms=1 -max_total_time="${seconds}" -timeout=60 -report_slow_units=60 \
-            -rss_limit_mb=2048 \
-            -max_len="${max_len[${target}]}" -artifact_prefix="${out}/artifacts/${target}/" \
-            "${out}/corpus/${target}" "${seeds}"
-    } >"${out}/logs/${target}.log" 2>&1
+    echo "fuzzing ${target} for ${seconds} s of processor time"
+    : >"${out}/logs/${target}.log"
+    # Rounds until the target has had its processor time: on a busy machine
+    # a round of SECONDS real seconds gets less than that. Each round goes on
+    # from the corpus the previous ones kept.
+    local spent_ms=0 round_ms user system
+    while ((spent_ms < seconds * 1000)); do
+        local round_seconds=$(((seconds * 1000 - spent_ms + 999) / 1000))
+        read -r user system < <(
+            TIMEFORMAT='%3U %3S'
+            {
+                # One worker process that goes on after a finding, so that a
+                # round lasts its whole time and collects every finding of it.
+                # Time limits are of real time: at low priority on a busy
+                # machine an input that takes a tenth of a second of
+                # processor can take seconds.
+                time nice -n 15 "${out}/fuzz_${target}" -fork=1 -ignore_crashes=1 \
+                    -ignore_timeouts=1 -ignore_ooms=1 -max_total_time="${round_seconds}" \
+                    -timeout=60 -report_slow_units=60 -rss_limit_mb=2048 \
+                    -max_len="${max_len[${target}]}" \
+                    -artifact_prefix="${out}/artifacts/${target}/" \
+                    "${out}/corpus/${target}" "${seeds}" >>"${out}/logs/${target}.log" 2>&1
+            } 2>&1
+        ) || true
+        round_ms=$(awk -v u="${user}" -v s="${system}" 'BEGIN { printf "%d", (u + s) * 1000 }')
+        # A round that got no processor at all would never end the loop.
+        ((round_ms > 0)) || round_ms=1000
+        spent_ms=$((spent_ms + round_ms))
+    done
+    echo "cpu: $((spent_ms / 1000)) s" >>"${out}/logs/${target}.log"
     # Each finding leaves its input (crash-, timeout-, oom-, leak-...).
     [[ -z "$(ls -A "${out}/artifacts/${target}")" ]]
 }
