@@ -65,6 +65,11 @@ icaltimetype ruleStartBefore(const icalrecurrencetype& rule, const icaltimetype&
         shifted = shiftedByDays(start, rule.interval, before);
         break;
     case ICAL_WEEKLY_RECURRENCE:
+        // libical steps through named weekdays by day of the year, and loses
+        // the weeks' phase at the end of 1582, a year ICU's calendar makes 355
+        // days long: such a rule begun before then is walked through.
+        if (rule.by_day[0] != ICAL_RECURRENCE_ARRAY_MAX && start.year < reformDay.year() + 1)
+            break;
         shifted = shiftedByDays(start, 7 * static_cast<qint64>(rule.interval), before);
         break;
     case ICAL_MONTHLY_RECURRENCE:

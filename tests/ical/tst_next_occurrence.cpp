@@ -60,6 +60,9 @@ void NextOccurrenceTest::fromNearNowAsFromStart_data() {
         << monday;
     QTest::newRow("every third week from 1300")
         << zone + "13000105T100000" << QByteArray("RRULE:FREQ=WEEKLY;INTERVAL=3\r\n") << monday;
+    QTest::newRow("every fourth week on two days from 1013")
+        << QByteArray(":10130814T183000")
+        << QByteArray("RRULE:FREQ=WEEKLY;INTERVAL=4;BYDAY=FR,SA\r\n") << monday;
     QTest::newRow("every second week on two days, from a Wednesday")
         << zone + "20010509T100000" << QByteArray("RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH\r\n")
         << monday;
