@@ -57,7 +57,8 @@ void requireStatus(const HttpReply& reply, const HttpRequest& request,
 
 CalDavClient::CalDavClient(CalDavAccount caldavAccount, int timeoutMs)
     : account(std::move(caldavAccount))
-    , timeout(timeoutMs) {
+    , timeout(timeoutMs)
+    , session(openHttpSession()) {
     if (!account.user.isEmpty())
         authorization = "Basic " + (account.user + u':' + account.password).toUtf8().toBase64();
 }
@@ -67,7 +68,7 @@ HttpReply CalDavClient::send(const HttpRequest& request) {
 }
 
 std::vector<HttpReply> CalDavClient::sendAll(const std::vector<HttpRequest>& requests) {
-    return exchange(manager, requests, authorization, timeout);
+    return session->exchange(requests, authorization, timeout);
 }
 
 QUrl CalDavClient::urlOfPath(const QString& path) const {

@@ -4,9 +4,9 @@
 #include "caldav/dav_multistatus.h"
 #include "caldav/http_exchange.h"
 
-#include <QNetworkAccessManager>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
 // Where to sync and as whom.
@@ -55,6 +55,6 @@ private:
     CalDavAccount account;
     int timeout;
     QByteArray authorization;
-    QNetworkAccessManager manager;
+    std::unique_ptr<HttpSession> session;
     std::optional<Calendar> collection;
 };

@@ -1,61 +1,50 @@
 #include "caldav/http_exchange.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include "platform/loaded_library.h"
 
-#include <memory>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
-QNetworkRequest networkRequest(const HttpRequest& request, const QByteArray& authorization,
-                               int timeoutMs) {
-    QNetworkRequest result(request.url);
-    result.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                        QNetworkRequest::ManualRedirectPolicy);
-    result.setTransferTimeout(timeoutMs);
-    if (!authorization.isEmpty())
-        result.setRawHeader("Authorization", authorization);
-    for (const auto& [name, value] : request.headers)
-        result.setRawHeader(name, value);
-    return result;
-}
+// Answers every request with the reason the module could not be loaded.
+class MissingSession final : public HttpSession {
+public:
+    explicit MissingSession(QString modulePath)
+        : path(std::move(modulePath)) {}
 
-HttpReply readReply(QNetworkReply& reply) {
-    HttpReply result;
-    result.status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result.body = reply.readAll();
-    result.etag = reply.rawHeader("ETag");
-    if (reply.hasRawHeader("Location"))
-        result.location = reply.url().resolved(QUrl::fromEncoded(reply.rawHeader("Location")));
-    // An HTTP error status is an answer; only a failure without one is an error.
-    if (result.status == 0)
-        result.errorText = reply.errorString();
-    return result;
+    std::vector<HttpReply> exchange(const std::vector<HttpRequest>& requests, const QByteArray&,
+                                    int) override {
+        HttpReply unanswered;
+        unanswered.errorText = QStringLiteral("cannot load %1").arg(path);
+        return std::vector<HttpReply>(requests.size(), unanswered);
+    }
+
+private:
+    QString path;
+};
+
+// Beside the program in a build or a portable copy, else in the plugin
+// folder of an installation.
+QString modulePath() {
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QString beside = programFolder.filePath(QLatin1StringView(networkSessionModule));
+    if (QFileInfo::exists(beside))
+        return beside;
+    return QDir::cleanPath(
+        programFolder.filePath(QStringLiteral(VOMBREL_INSTALLED_MODULE_RELATIVE)) + u'/' +
+        QLatin1StringView(networkSessionModule));
 }
 
 } // namespace
 
-std::vector<HttpReply> exchange(QNetworkAccessManager& manager,
-                                const std::vector<HttpRequest>& requests,
-                                const QByteArray& authorization, int timeoutMs) {
-    std::vector<HttpReply> replies(requests.size());
-    std::vector<std::unique_ptr<QNetworkReply>> pending(requests.size());
-    QEventLoop loop;
-    size_t open = requests.size();
-    for (size_t index = 0; index < requests.size(); ++index) {
-        const HttpRequest& request = requests[index];
-        QNetworkReply* reply = manager.sendCustomRequest(
-            networkRequest(request, authorization, timeoutMs), request.method, request.body);
-        pending[index].reset(reply);
-        QObject::connect(reply, &QNetworkReply::finished, &loop, [&, index] {
-            replies[index] = readReply(*pending[index]);
-            if (--open == 0)
-                loop.quit();
-        });
-    }
-    if (open > 0)
-        loop.exec();
-    return replies;
+std::unique_ptr<HttpSession> openHttpSession() {
+    static const QString path = modulePath();
+    static const LoadedLibrary module(QFile::encodeName(path).constData());
+    const auto open =
+        module.function<decltype(&vombrelOpenNetworkSession)>("vombrelOpenNetworkSession");
+    if (open == nullptr)
+        return std::make_unique<MissingSession>(path);
+    return std::unique_ptr<HttpSession>(open());
 }

@@ -5,10 +5,9 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
 #include <utility>
 #include <vector>
-
-class QNetworkAccessManager;
 
 struct HttpRequest {
     QByteArray method;
@@ -25,11 +24,27 @@ struct HttpReply {
     QUrl location; // a redirect's target, resolved
 };
 
-// Sends the requests side by side (the manager keeps a few connections to
-// the server open) and waits for every answer in a local event loop, so it
-// suits a worker thread or a command-line run. Each request carries the
-// authorization header when it is not empty, and gives up after timeoutMs
-// without data. Redirects are returned, not followed.
-std::vector<HttpReply> exchange(QNetworkAccessManager& manager,
-                                const std::vector<HttpRequest>& requests,
-                                const QByteArray& authorization, int timeoutMs);
+// HTTP requests to a server, over a few connections kept open between
+// calls. Use it in the thread that opened it.
+class HttpSession {
+public:
+    virtual ~HttpSession() = default;
+
+    // Sends the requests side by side and waits for every answer in a local
+    // event loop, so it suits a worker thread or a command-line run. Each
+    // request carries the authorization header when it is not empty, and
+    // gives up after timeoutMs without data. Redirects are returned, not
+    // followed.
+    virtual std::vector<HttpReply> exchange(const std::vector<HttpRequest>& requests,
+                                            const QByteArray& authorization, int timeoutMs) = 0;
+};
+
+// A session over Qt Network. Qt Network and the Kerberos and proxy libraries
+// under it live in a module beside the program (installed: in its plugin
+// folder), loaded on the first call: a program that never syncs does not map
+// them. Without the module every request comes back unanswered, saying so.
+std::unique_ptr<HttpSession> openHttpSession();
+
+// The module's entry: a new session over Qt Network.
+extern "C" HttpSession* vombrelOpenNetworkSession();
+inline constexpr char networkSessionModule[] = "vombrel-http.so";

@@ -34,6 +34,21 @@ void DavProtocolTest::serverAddress_data() {
     QTest::newRow("http to ::1") << "http://[::1]:5232/"
                                  << "http://[::1]:5232/"
                                  << "";
+    QTest::newRow("http to 127.1") << "http://127.1/"
+                                   << "http://127.0.0.1/"
+                                   << "";
+    QTest::newRow("http to 127.0.0.1 in IPv6") << "http://[::ffff:7f00:1]/"
+                                               << "http://[::ffff:127.0.0.1]/"
+                                               << "";
+    QTest::newRow("http to 128.0.0.1") << "http://128.0.0.1/"
+                                       << ""
+                                       << "PlainAddress";
+    QTest::newRow("http to ::2") << "http://[::2]/"
+                                 << ""
+                                 << "PlainAddress";
+    QTest::newRow("a name that starts like 127") << "http://127.0.0.1.example.org/"
+                                                 << ""
+                                                 << "PlainAddress";
     QTest::newRow("http elsewhere") << "http://cal.example.org/"
                                     << ""
                                     << "PlainAddress";
