@@ -336,22 +336,28 @@ void LottiePlayer::checkCompositing() {
 }
 
 void LottiePlayer::updateMask() {
-    QWidget* host = window();
-    if (!masked) {
-        if (!appliedMask.isEmpty()) {
-            host->clearMask();
-            appliedMask = QRegion();
-        }
-        return;
+    QRegion shape;
+    if (masked) {
+        shape = frameRegion.united(bubble_.region());
+        // An empty mask would mean "no mask" and show the whole window: a
+        // shape outside the window hides it instead.
+        shape = shape.isEmpty() ? QRegion(-1, -1, 1, 1)
+                                : shape.translated(mapTo(window(), QPoint(0, 0)));
     }
-    QRegion shape = frameRegion.united(bubble_.region());
-    // An empty mask would mean "no mask" and show the whole window: a shape
-    // outside the window hides it instead.
-    shape = shape.isEmpty() ? QRegion(-1, -1, 1, 1) : shape.translated(mapTo(host, QPoint(0, 0)));
-    if (shape == appliedMask)
+    if (shape == appliedShape)
         return;
-    appliedMask = shape;
-    host->setMask(shape);
+    appliedShape = shape;
+    applyWindowShape();
+}
+
+void LottiePlayer::applyWindowShape() {
+    // The shape goes to the native window rather than to the widget: a
+    // widget's mask also clips its painting, and painting clipped to an
+    // outline of many rectangles goes through Qt's span painter, which hands
+    // every frame to worker threads. The native window exists once the
+    // stage has been shown; a shape set before is applied then.
+    if (QWindow* handle = window()->windowHandle())
+        handle->setMask(appliedShape);
 }
 
 bool LottiePlayer::hits(const QPoint& point) const {
@@ -432,6 +438,7 @@ void LottiePlayer::wheelEvent(QWheelEvent* event) {
 }
 
 void LottiePlayer::showEvent(QShowEvent*) {
+    applyWindowShape();
     checkCompositing();
     if (phase_ != Phase::Idle && marker && marker->frameCount > 0) {
         const int index = phase_ == Phase::Reading || (phase_ == Phase::Holding && !looping)

@@ -75,6 +75,8 @@ public:
     QString currentMarker() const { return marker ? marker->name : QString(); }
     bool isRendering() const { return frameTimer.isActive(); }
     bool isMasked() const { return masked; }
+    // The shape given to the window (empty: the whole window).
+    const QRegion& windowShape() const { return appliedShape; }
     const SpeechBubble& bubble() const { return bubble_; }
     // The current frame as it is on screen (without the bubble), at the
     // screen's device pixel ratio.
@@ -123,6 +125,7 @@ private:
     bool hostIsTranslucent() const;
     void checkCompositing();
     void updateMask();
+    void applyWindowShape();
 
     QString pristineMoviePath;
     std::optional<MovieDocument> document;
@@ -158,5 +161,5 @@ private:
     std::function<int(int)> readingTime;
     std::function<bool()> compositingProbe;
     bool masked = false;
-    QRegion appliedMask;
+    QRegion appliedShape;
 };

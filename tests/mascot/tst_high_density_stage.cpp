@@ -55,7 +55,7 @@ private slots:
         const QRect figure(220, 0, 180, 300);
         QVERIFY(player.hits(player.bubble().boxRect().center()));
         QVERIFY(!player.hits(QPoint(3, 297)));
-        const QRegion mask = player.mask();
+        const QRegion mask = player.windowShape();
         QVERIFY(QRect(0, 0, 400, 300).contains(mask.boundingRect()));
         QVERIFY(mask.contains(player.bubble().boxRect().center()));
         QVERIFY(mask.intersects(figure));

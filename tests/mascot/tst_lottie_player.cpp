@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <cmath>
 #include <functional>
@@ -474,7 +475,7 @@ private slots:
         PlayerFixture fixture(fixtureMovie(), false);
         fixture.sendMessage(QStringLiteral("Szia!"), QStringLiteral("1"), QStringLiteral("70"));
         QVERIFY(fixture.player.isMasked());
-        const QRegion mask = fixture.player.mask();
+        const QRegion mask = fixture.player.windowShape();
         QVERIFY(mask.contains(fixture.player.bubble().boxRect().center()));
         QVERIFY(mask.contains(fixture.figurePoint()));
         QVERIFY(!mask.contains(QPoint(3, 297)));
@@ -483,8 +484,17 @@ private slots:
         QVERIFY(!fixture.player.isMasked());
         fixture.player.setCompositingProbe([] { return false; });
         QVERIFY(fixture.player.isMasked());
-        QCOMPARE(fixture.player.mask(), mask);
+        QCOMPARE(fixture.player.windowShape(), mask);
         fixture.player.setCompositingProbe([] { return true; });
+        QVERIFY(fixture.player.windowShape().isEmpty());
+
+        // Given while the window is hidden, the shape reaches the native
+        // window as it shows; the widget itself stays unmasked, so that its
+        // painting is not clipped to the outline.
+        fixture.player.setCompositingProbe([] { return false; });
+        fixture.player.show();
+        QVERIFY(fixture.player.windowHandle());
+        QCOMPARE(fixture.player.windowHandle()->mask(), mask);
         QVERIFY(fixture.player.mask().isEmpty());
     }
 
