@@ -12,10 +12,10 @@
 
 namespace {
 
-// Draws a compiled-in drawing at the size each use asks for, when it asks:
-// a program that only shows its tray icon renders one small picture instead
-// of every size at start. Rendered here rather than through the SVG icon
-// plugin, which a minimal installation may lack.
+// Draws a compiled-in drawing at a size when a use first asks for it: the
+// program draws only the sizes its windows, tray and menus take, rather
+// than every size of every icon at start. Rendered here rather than through
+// the SVG icon plugin, which a minimal installation may lack.
 class DrawingIconEngine final : public QIconEngine {
 public:
     DrawingIconEngine(QString drawingResource, QList<QSize> offeredSizes)
