@@ -23,8 +23,10 @@ void readSeries(benchmark::State& state, RuleWalk walk) {
     const QTimeZone zone("Europe/Budapest");
     const QDateTime now(QDate(2026, 12, 7), QTime(12, 0), zone);
     const QByteArray text = changedSeries(static_cast<int>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(readCalendar(text, now, zone, walk));
+    for (auto _ : state) {
+        StepBudget budget;
+        benchmark::DoNotOptimize(readCalendar(text, now, zone, walk, budget));
+    }
 }
 
 void readFromNearNow(benchmark::State& state) {

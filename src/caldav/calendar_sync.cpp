@@ -107,10 +107,13 @@ private:
         for (const auto& [href, etag] : remote)
             if (const auto row = known.find(href); row == known.end() || row->second != etag)
                 wanted.push_back(href);
+        // The objects share their steps, so that a server cannot stall the
+        // sync with many costly rules.
+        StepBudget budget;
         for (RemoteObject& object : server.fetch(wanted)) {
             FetchedObject read{object.etag, std::nullopt, false};
             try {
-                CalendarReading reading = readCalendar(object.data, now, zone);
+                CalendarReading reading = readCalendar(object.data, now, zone, budget);
                 if (!reading.events.empty()) {
                     read.event = std::move(reading.events.front());
                     read.takenAsOneOff = reading.takenAsOneOff > 0;

@@ -9,4 +9,4 @@
 enum class RuleWalk { FromNearNow, FromStart };
 
 CalendarReading readCalendar(const QByteArray& text, const QDateTime& now, const QTimeZone& zone,
-                             RuleWalk walk);
+                             RuleWalk walk, StepBudget& budget);

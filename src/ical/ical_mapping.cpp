@@ -2,6 +2,7 @@
 
 #include "ical/calendar_reading.h"
 #include "ical/rule_start.h"
+#include "ical/rule_walk.h"
 #include "store/title_display.h"
 
 #include <libical/ical.h>
@@ -320,7 +321,7 @@ bool sameInstant(const icaltimetype& left, const icaltimetype& right) {
 // The first occurrence at or after now of a VEVENT's recurrence set (DTSTART,
 // RRULEs, RDATEs, less EXDATEs); DTSTART when none is still to come.
 QDateTime nextOccurrence(icalcomponent* event, const icaltimetype& start, const TimeReader& reader,
-                         const QDateTime& now, RuleWalk walk) {
+                         const QDateTime& now, RuleWalk walk, StepBudget& budget) {
     std::vector<icaltimetype> excluded;
     for (icalproperty* property = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY);
          property != nullptr;
@@ -358,23 +359,40 @@ QDateTime nextOccurrence(icalcomponent* event, const icaltimetype& start, const 
          property != nullptr;
          property = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
         const icalrecurrencetype rule = icalproperty_get_rrule(property);
+        const bool bounded = walk == RuleWalk::FromNearNow;
+        if (bounded && !ruleCanMatch(rule))
+            continue;
         // Stepping from a start of the rule close to now rather than from
         // DTSTART passes over only a period or two of instances gone by.
-        const icaltimetype from =
-            walk == RuleWalk::FromStart ? start : ruleStartBefore(rule, start, earliestDate);
-        std::unique_ptr<icalrecur_iterator, RecurrenceDeleter> iterator(
-            icalrecur_iterator_new(rule, from));
-        if (!iterator)
+        const icaltimetype from = bounded ? ruleStartBefore(rule, start, earliestDate) : start;
+        const BoundedWalk limits = bounded ? boundedWalk(rule, from, now, maximumSteps, budget)
+                                           : BoundedWalk{rule, 0, maximumSteps};
+        if (limits.steps == 0)
             continue;
-        for (int step = 0; step < maximumSteps; ++step) {
+        std::unique_ptr<icalrecur_iterator, RecurrenceDeleter> iterator(
+            icalrecur_iterator_new(limits.rule, from));
+        if (!iterator) {
+            if (bounded)
+                chargeRefusedStart(budget, limits, from);
+            continue;
+        }
+        icaltimetype reached = from;
+        qint64 step = 0;
+        while (step < limits.steps && (limits.count == 0 || step < limits.count)) {
             const icaltimetype value = icalrecur_iterator_next(iterator.get());
-            if (icaltime_is_null_time(value))
+            if (icaltime_is_null_time(value)) {
+                reached = limits.rule.until;
                 break;
+            }
+            ++step;
+            reached = value;
             if (surelyPast(value) || reader.local(value) < now || isExcluded(value))
                 continue;
             consider(value);
             break;
         }
+        if (bounded)
+            charge(budget, limits, from, reached, step);
     }
     return next.value_or(reader.local(start));
 }
@@ -485,7 +503,8 @@ struct EventReading {
 };
 
 EventReading readEvent(icalcomponent* component, const QSet<QString>& changedInstances,
-                       const QDateTime& now, const QTimeZone& zone, RuleWalk walk) {
+                       const QDateTime& now, const QTimeZone& zone, RuleWalk walk,
+                       StepBudget& budget) {
     const std::optional<icaltimetype> start = startOf(component);
     if (!start)
         return {};
@@ -522,7 +541,7 @@ EventReading readEvent(icalcomponent* component, const QSet<QString>& changedIns
         record.selectedDays = repeat->weekdays;
     } else if (rules > 0 || icalcomponent_count_properties(component, ICAL_RDATE_PROPERTY) > 0) {
         reading.oneOff = true;
-        moment = nextOccurrence(component, *start, reader, present, walk);
+        moment = nextOccurrence(component, *start, reader, present, walk, budget);
     }
     record.date = moment.date();
     record.time = QTime(moment.time().hour(), moment.time().minute(), moment.time().second());
@@ -573,11 +592,17 @@ QByteArray calendarFile(const std::vector<CalendarEvent>& events, const QTimeZon
 }
 
 CalendarReading readCalendar(const QByteArray& text, const QDateTime& now, const QTimeZone& zone) {
-    return readCalendar(text, now, zone, RuleWalk::FromNearNow);
+    StepBudget budget;
+    return readCalendar(text, now, zone, RuleWalk::FromNearNow, budget);
 }
 
 CalendarReading readCalendar(const QByteArray& text, const QDateTime& now, const QTimeZone& zone,
-                             RuleWalk walk) {
+                             StepBudget& budget) {
+    return readCalendar(text, now, zone, RuleWalk::FromNearNow, budget);
+}
+
+CalendarReading readCalendar(const QByteArray& text, const QDateTime& now, const QTimeZone& zone,
+                             RuleWalk walk, StepBudget& budget) {
     icalerror_set_errors_are_fatal(0);
     // A byte order mark, which some programs write, is no part of the text.
     const QByteArray body = text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text;
@@ -606,7 +631,7 @@ CalendarReading readCalendar(const QByteArray& text, const QDateTime& now, const
              event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
             if (icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY) != nullptr)
                 continue;
-            EventReading one = readEvent(event, changedInstances, now, zone, walk);
+            EventReading one = readEvent(event, changedInstances, now, zone, walk, budget);
             if (!one.event) {
                 ++reading.refused;
                 continue;

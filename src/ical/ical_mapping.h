@@ -45,9 +45,24 @@ struct CalendarReading {
     int refused = 0;
 };
 
+// The work reading may spend stepping through the rules of events it takes
+// as one-offs, in steps of libical's iterators: each instance one yields and
+// each period of a rule (a day for rules repeating daily or less often) it
+// passes over looking for one. A rule that finds the steps spent gives no
+// instance, as one that runs out of them: its event comes at its start.
+struct StepBudget {
+    // Enough for a few hundred rules stepped through from their start; about
+    // two seconds of libical's search.
+    static constexpr qint64 perReading = 500'000;
+    qint64 left = perReading;
+};
+
 // Reads every VEVENT of an iCalendar text (other components are skipped).
 // Times are turned into local times of zone; an all-day event comes at 00:00
 // without lead. An event without UID gets an empty uid. The records are new
 // ones (ID 0) as the event dialog makes them, warned-state reset at now.
 // Throws CalendarFormatError for a text that is not iCalendar data at all.
 CalendarReading readCalendar(const QByteArray& text, const QDateTime& now, const QTimeZone& zone);
+// The same with the steps shared by several texts, as the objects of a sync.
+CalendarReading readCalendar(const QByteArray& text, const QDateTime& now, const QTimeZone& zone,
+                             StepBudget& budget);

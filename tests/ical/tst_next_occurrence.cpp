@@ -20,12 +20,16 @@ QByteArray changedSeries(const QByteArray& start, const QByteArray& lines) {
            "END:VCALENDAR\r\n";
 }
 
+QDateTime moment(const CalendarEvent& event) {
+    return QDateTime(event.record.date, event.record.time, budapest);
+}
+
 QDateTime nextOf(const QByteArray& text, const QDateTime& now, RuleWalk walk) {
-    const CalendarReading reading = readCalendar(text, now, budapest, walk);
+    StepBudget budget;
+    const CalendarReading reading = readCalendar(text, now, budapest, walk, budget);
     if (reading.events.size() != 1 || reading.takenAsOneOff != 1)
         qFatal("expected one event taken as a one-off");
-    const EventRecord& record = reading.events.front().record;
-    return QDateTime(record.date, record.time, budapest);
+    return moment(reading.events.front());
 }
 
 } // namespace
@@ -36,6 +40,9 @@ class NextOccurrenceTest : public QObject {
 private slots:
     void fromNearNowAsFromStart_data();
     void fromNearNowAsFromStart();
+    void beyondTheSteps_data();
+    void beyondTheSteps();
+    void stepsSharedByTheText();
 };
 
 void NextOccurrenceTest::fromNearNowAsFromStart_data() {
@@ -130,6 +137,57 @@ void NextOccurrenceTest::fromNearNowAsFromStart_data() {
     QTest::newRow("daily in the hour winter time repeats")
         << zone + "19900102T023000" << QByteArray("RRULE:FREQ=DAILY;INTERVAL=1;BYHOUR=2,14\r\n")
         << autumnNight;
+    // Rules that never or hardly ever match: those that cannot are passed
+    // over, the others searched no further than a few years ahead. UNTIL
+    // keeps the walk from the start from searching up to the year 2582.
+    QTest::newRow("daily on 30 February")
+        << zone + "20200101T073000"
+        << QByteArray("RRULE:FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30;UNTIL=20500101T000000Z\r\n")
+        << monday;
+    QTest::newRow("daily on 29 February")
+        << zone + "20200101T073000" << QByteArray("RRULE:FREQ=DAILY;BYMONTH=2;BYMONTHDAY=29\r\n")
+        << monday;
+    QTest::newRow("monthly on the 29th last day of February")
+        << zone + "20200101T073000" << QByteArray("RRULE:FREQ=MONTHLY;BYMONTH=2;BYMONTHDAY=-29\r\n")
+        << monday;
+    QTest::newRow("monthly on the 31st of April or June")
+        << zone + "20200101T073000"
+        << QByteArray("RRULE:FREQ=MONTHLY;BYMONTH=4,6;BYMONTHDAY=31;UNTIL=20500101T000000Z\r\n")
+        << monday;
+    QTest::newRow("yearly on the 60th day, in February")
+        << zone + "20200101T073000" << QByteArray("RRULE:FREQ=YEARLY;BYYEARDAY=60;BYMONTH=2\r\n")
+        << monday;
+    QTest::newRow("yearly on the last day, in December")
+        << zone + "20200101T073000" << QByteArray("RRULE:FREQ=YEARLY;BYYEARDAY=-1;BYMONTH=12\r\n")
+        << monday;
+    QTest::newRow("hourly on the 60th day, in January")
+        << zone + "20200101T073000"
+        << QByteArray("RRULE:FREQ=HOURLY;BYYEARDAY=60;BYMONTH=1;UNTIL=20210101T000000Z\r\n")
+        << monday;
+    QTest::newRow("monthly on the fifth Monday")
+        << zone + "20200101T073000" << QByteArray("RRULE:FREQ=MONTHLY;BYDAY=MO;BYSETPOS=5\r\n")
+        << monday;
+    QTest::newRow("monthly on the last of the first day")
+        << zone + "20200101T073000" << QByteArray("RRULE:FREQ=MONTHLY;BYMONTHDAY=1;BYSETPOS=-1\r\n")
+        << monday;
+    QTest::newRow("yearly on the second of two days in March")
+        << zone + "20200101T073000"
+        << QByteArray("RRULE:FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=1,2;BYSETPOS=2\r\n") << monday;
+    QTest::newRow("hourly on 29 February")
+        << zone + "20200101T073000" << QByteArray("RRULE:FREQ=HOURLY;BYMONTH=2;BYMONTHDAY=29\r\n")
+        << monday;
+    QTest::newRow("hourly on 29 February, the last hour in 2024")
+        << zone + "20240229T100000"
+        << QByteArray("RRULE:FREQ=HOURLY;COUNT=14;BYMONTH=2;BYMONTHDAY=29\r\n") << monday;
+    QTest::newRow("hourly on 29 February, one hour in 2028")
+        << zone + "20240229T100000"
+        << QByteArray("RRULE:FREQ=HOURLY;COUNT=15;BYMONTH=2;BYMONTHDAY=29\r\n") << monday;
+    QTest::newRow("every seventh minute of nine o'clock")
+        << zone + "20261201T090000" << QByteArray("RRULE:FREQ=MINUTELY;INTERVAL=7;BYHOUR=9\r\n")
+        << monday;
+    QTest::newRow("weekly on 29 February on a Monday")
+        << zone + "20200101T073000"
+        << QByteArray("RRULE:FREQ=DAILY;BYMONTH=2;BYMONTHDAY=29;BYDAY=MO\r\n") << monday;
 }
 
 // Stepping from near now finds what stepping from DTSTART finds.
@@ -139,6 +197,50 @@ void NextOccurrenceTest::fromNearNowAsFromStart() {
     QFETCH(QDateTime, now);
     const QByteArray text = changedSeries(start, lines);
     QCOMPARE(nextOf(text, now, RuleWalk::FromNearNow), nextOf(text, now, RuleWalk::FromStart));
+}
+
+// Rules whose next instance lies further ahead than the walk from near now
+// searches come in at their start, as those that run out of steps.
+void NextOccurrenceTest::beyondTheSteps_data() {
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<QByteArray>("rule");
+
+    const QDateTime december(QDate(2026, 12, 1), QTime(7, 30), budapest);
+    // Next on Monday 29 February 2044.
+    QTest::newRow("minutely, 17 years ahead")
+        << december << QByteArray("FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=29;BYDAY=MO");
+    QTest::newRow("hourly, 17 years ahead")
+        << december << QByteArray("FREQ=HOURLY;BYMONTH=2;BYMONTHDAY=29;BYDAY=MO");
+    // 370,000 days from 1013.
+    QTest::newRow("daily, counted from 1013")
+        << QDateTime(QDate(1013, 1, 1), QTime(7, 30), budapest)
+        << QByteArray("FREQ=DAILY;COUNT=400000");
+}
+
+void NextOccurrenceTest::beyondTheSteps() {
+    QFETCH(QDateTime, start);
+    QFETCH(QByteArray, rule);
+    const QByteArray text =
+        changedSeries(";TZID=Europe/Budapest:" + start.toString(u"yyyyMMdd'T'HHmmss").toLatin1(),
+                      "RRULE:" + rule + "\r\n");
+    QCOMPARE(nextOf(text, monday, RuleWalk::FromNearNow), start);
+}
+
+// The steps are the whole text's: once the first events have spent them, a
+// later one comes in at its start.
+void NextOccurrenceTest::stepsSharedByTheText() {
+    QByteArray events;
+    for (const char* uid : {"first", "second"})
+        events += QByteArray("BEGIN:VEVENT\r\nUID:") + uid +
+                  "\r\nSUMMARY:x\r\nDTSTART;TZID=Europe/Budapest:20260101T073000\r\n"
+                  "RRULE:FREQ=DAILY;COUNT=400\r\nEXDATE:20000101T000000Z\r\nEND:VEVENT\r\n";
+    StepBudget budget{500};
+    const QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n" +
+                            events + "END:VCALENDAR\r\n";
+    const CalendarReading reading = readCalendar(text, monday, budapest, budget);
+    QCOMPARE(reading.events.size(), 2u);
+    QCOMPARE(moment(reading.events[0]), QDateTime(QDate(2026, 12, 8), QTime(7, 30), budapest));
+    QCOMPARE(moment(reading.events[1]), QDateTime(QDate(2026, 1, 1), QTime(7, 30), budapest));
 }
 
 QTEST_GUILESS_MAIN(NextOccurrenceTest)
