@@ -201,8 +201,10 @@ bool EventScan::scanEvents() {
         return false;
     bool changed = false;
     {
-        // The records moved or warned in one walk are written together.
-        EventTable::UpdateBatch batch(table);
+        // The records moved or warned in one walk are written together,
+        // without waiting for the disk: a power loss that takes the commit
+        // back only makes the next step warn or move them again.
+        EventTable::UpdateBatch batch(table, EventTable::Sync::Deferred);
         changed = walkInOrder(present);
         batch.commit();
     }

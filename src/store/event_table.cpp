@@ -694,16 +694,30 @@ void EventTable::replaceAll(const std::vector<EventRecord>& records) {
     rebuildOrder();
 }
 
-EventTable::UpdateBatch::UpdateBatch(EventTable& batchTable)
-    : table(batchTable) {
+EventTable::UpdateBatch::UpdateBatch(EventTable& batchTable, Sync commitSync)
+    : table(batchTable)
+    , sync(commitSync) {
     if (table.batching)
         throw std::logic_error("the event table is already in an update batch");
+    // In write-ahead mode NORMAL skips the sync at commit; the log is synced
+    // by the next commit that is, or at a checkpoint.
+    if (sync == Sync::Deferred && table.database && table.access == Access::ReadWrite)
+        table.database->execute("PRAGMA synchronous = NORMAL");
     table.batching = true;
 }
 
 EventTable::UpdateBatch::~UpdateBatch() {
     if (table.batching)
         table.endBatch(false);
+    if (sync == Sync::Deferred && table.database && table.access == Access::ReadWrite) {
+        try {
+            table.database->execute("PRAGMA synchronous = FULL");
+        } catch (const DatabaseError&) {
+            // Setting a pragma on an open connection does not fail; were it
+            // to, the file would still be consistent, only a later commit
+            // less durable. A destructor must not throw.
+        }
+    }
 }
 
 void EventTable::UpdateBatch::commit() {

@@ -120,13 +120,20 @@ public:
             database->releaseCache();
     }
 
+    // When a commit reaches the disk: at once (a save of the user's), or at
+    // the next synced commit or checkpoint, for records the program works
+    // out again by itself. Either way a commit survives the program's end;
+    // the second may be rolled back, whole, by a power loss.
+    enum class Sync { AtCommit, Deferred };
+
     // Groups the update() calls made while it lives into one transaction
-    // with one prepared statement and one sync of the file at commit().
-    // Destroyed without commit (by an exception), it rolls the file back and
-    // loads the records from it again, so memory and file stay equal.
+    // with one prepared statement and one sync of the file at commit()
+    // (see Sync). Destroyed without commit (by an exception), it rolls the
+    // file back and loads the records from it again, so memory and file stay
+    // equal.
     class UpdateBatch {
     public:
-        explicit UpdateBatch(EventTable& table);
+        explicit UpdateBatch(EventTable& table, Sync sync = Sync::AtCommit);
         ~UpdateBatch();
         UpdateBatch(const UpdateBatch&) = delete;
         UpdateBatch& operator=(const UpdateBatch&) = delete;
@@ -134,6 +141,7 @@ public:
 
     private:
         EventTable& table;
+        Sync sync;
     };
 
     // The years whose movable feasts have been added to the file, so a feast
