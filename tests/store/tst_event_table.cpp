@@ -28,6 +28,8 @@ private slots:
     void locateById();
     void deleteMakesTheNextRecordCurrent();
     void updateKeepsTheCursor();
+    void savesAreSyncedAgainAfterADeferredBatch_data();
+    void savesAreSyncedAgainAfterADeferredBatch();
     void replaceAllFailingHalfwayKeepsThePreviousRecords();
     void readOnlyTableRefusesWrites();
     void createFileRefusesAnExistingPath();
@@ -296,6 +298,34 @@ void EventTableTest::updateKeepsTheCursor() {
     QCOMPARE(table.current().title, QStringLiteral("b"));
     QCOMPARE(table.position(), 0);
     QCOMPARE(titlesInView(table), (QStringList{"b", "a"}));
+}
+
+// The scan's batches skip the sync at commit; whatever way such a batch
+// ends, the user's next save is synced again.
+void EventTableTest::savesAreSyncedAgainAfterADeferredBatch_data() {
+    QTest::addColumn<bool>("committed");
+    QTest::newRow("committed") << true;
+    QTest::newRow("rolled back") << false;
+}
+
+void EventTableTest::savesAreSyncedAgainAfterADeferredBatch() {
+    QFETCH(bool, committed);
+    EventTable table;
+    openWith(table, {withId(sampleRecord("a", QDate(2026, 1, 1)), 1)});
+    constexpr qint64 normal = 1;
+    constexpr qint64 full = 2;
+    QCOMPARE(table.connection().queryInteger("PRAGMA synchronous"), full);
+    {
+        EventTable::UpdateBatch batch(table, EventTable::Sync::Deferred);
+        QCOMPARE(table.connection().queryInteger("PRAGMA synchronous"), normal);
+        EventRecord moved = *table.findById(1);
+        moved.date = QDate(2026, 3, 1);
+        table.update(moved);
+        if (committed)
+            batch.commit();
+    }
+    QCOMPARE(table.connection().queryInteger("PRAGMA synchronous"), full);
+    QCOMPARE(table.findById(1)->date, committed ? QDate(2026, 3, 1) : QDate(2026, 1, 1));
 }
 
 void EventTableTest::replaceAllFailingHalfwayKeepsThePreviousRecords() {
