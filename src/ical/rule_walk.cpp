@@ -39,8 +39,10 @@ qint64 periodSeconds(const icalrecurrencetype& rule) {
 // Seconds since the start of the Julian day count, of the wall time alone.
 qint64 wallSeconds(const icaltimetype& value) {
     // Counted from the month's first day, so that a day only the Julian
-    // calendar has (29 February 1500) still counts.
-    const qint64 day = QDate(value.year, value.month, 1).toJulianDay() + value.day - 1;
+    // calendar has (29 February 1500) still counts; a date out of range (a
+    // 21st month) is taken as the nearest one in range, enough for a bound.
+    const QDate month(std::clamp(value.year, 1, 9999), std::clamp(value.month, 1, 12), 1);
+    const qint64 day = month.toJulianDay() + std::clamp(value.day, 1, 31) - 1;
     const qint64 time = value.is_date ? 0 : value.hour * 3600 + value.minute * 60 + value.second;
     return day * 86'400 + time;
 }
