@@ -3,7 +3,6 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include <algorithm>
 #include <limits>
 #include <set>
 
@@ -37,10 +36,22 @@ bool isXmlCharacter(char32_t ch) {
            (ch >= 0xE000 && ch <= 0xFFFD) || (ch >= 0x10000 && ch <= 0x10FFFF);
 }
 
-bool isXmlText(const QString& text) {
-    const QList<uint> codePoints = text.toUcs4();
-    return std::all_of(codePoints.begin(), codePoints.end(),
-                       [](uint ch) { return isXmlCharacter(ch); });
+// Checked on the UTF-16 units: a surrogate without its pair (which a
+// decoder can leave behind) is no character at all, and cannot be written.
+bool isXmlText(QStringView text) {
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        const char16_t unit = text[index].unicode();
+        if (QChar::isHighSurrogate(unit)) {
+            if (index + 1 == text.size() || !QChar::isLowSurrogate(text[index + 1].unicode()))
+                return false;
+            // Every character above the basic plane is an XML character.
+            ++index;
+            continue;
+        }
+        if (QChar::isLowSurrogate(unit) || !isXmlCharacter(unit))
+            return false;
+    }
+    return true;
 }
 
 QString valueText(const EventRecord& record, int position) {
@@ -164,7 +175,12 @@ private:
             const QLatin1StringView name(eventFields[position].name);
             if (!attributes.hasAttribute(name))
                 fail(QStringLiteral("the event lacks %1").arg(name));
-            readValue(record, position, attributes.value(name).toString());
+            const QString text = attributes.value(name).toString();
+            // A document in another encoding can decode to text that no
+            // export could write again.
+            if (!isXmlText(text))
+                fail(QStringLiteral("%1 holds a character XML cannot carry").arg(name));
+            readValue(record, position, text);
         }
         // The ID must leave room for the IDs the table gives new events.
         if (record.id < 1 || record.id > maxImportedEventId)
