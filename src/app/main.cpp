@@ -61,6 +61,7 @@ int runProgram(int argc, char** argv, const CommandLine& options) {
     const ProgramContext context{services, clock, options};
 
     TMain main(services, clock, options.dataDir);
+    main.gateEngineTicks();
     wireMainWindow(main, context);
     handleTerminationSignals(&main, [&main] { main.close(); });
     main.start();

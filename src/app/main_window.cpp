@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 #include "app/tray_menu.h"
 #include "platform/platform_services.h"
+#include "platform/tick_gate.h"
 #include "settings/about_window.h"
 #include "settings/get_name_window.h"
 #include "settings/language_file.h"
@@ -32,6 +33,22 @@ bool isFormShowing(const char* formName) {
         return window->isVisible() && window->objectName() == name;
     });
 }
+
+// Counts every event the main thread handles for the tick gate: after any of
+// them the next tick runs, since it may have changed what is due.
+class ActivityWatch final : public QObject {
+public:
+    explicit ActivityWatch(TickGate& tickGate)
+        : gate(tickGate) {}
+
+    bool eventFilter(QObject*, QEvent*) override {
+        gate.noteActivity();
+        return false;
+    }
+
+private:
+    TickGate& gate;
+};
 
 } // namespace
 
@@ -104,7 +121,7 @@ TMain::TMain(PlatformServices& platformServices, const Clock& appClock, QString 
                     pmMain->popup(QCursor::pos());
             });
 
-    teardown.stopTimer = [this] { tEventTimer->stop(); };
+    teardown.stopTimer = [this] { pauseEventTimer(); };
     teardown.releaseLanguage = [] { releaseCurrentLanguage(); };
     teardown.removeTrayIcon = [this] { trayIcon->hide(); };
     registerCoreShutdown([this] { CoreTeardown(); });
@@ -122,14 +139,44 @@ void TMain::start() {
 }
 
 bool TMain::pauseEventTimer() {
-    const bool wasRunning = tEventTimer->isActive();
+    const bool wasRunning = tEventTimer->isActive() || (tickGate && tickGate->isRunning());
     tEventTimer->stop();
+    if (tickGate)
+        tickGate->setRunning(false);
     return wasRunning;
 }
 
 void TMain::resumeEventTimer(bool wasRunning) {
-    if (wasRunning)
+    if (!wasRunning)
+        return;
+    if (firstTick)
         tEventTimer->start();
+    else
+        startEngineTicks();
+}
+
+void TMain::gateEngineTicks() {
+    tickGate = std::make_unique<TickGate>(
+        [this] { QMetaObject::invokeMethod(this, &TMain::gatedTick, Qt::QueuedConnection); },
+        *services.processList);
+    activityWatch = std::make_unique<ActivityWatch>(*tickGate);
+    QCoreApplication::instance()->installEventFilter(activityWatch.get());
+}
+
+void TMain::startEngineTicks() {
+    if (tickGate) {
+        tickGate->setRunning(true);
+        return;
+    }
+    tEventTimer->setInterval(engineTickInterval);
+    tEventTimer->start();
+}
+
+void TMain::gatedTick() {
+    tickGate->beginTick();
+    if (tickGate->isRunning() && engineTickHook)
+        engineTickHook();
+    tickGate->endTick();
 }
 
 void TMain::tEventTimerTimer() {
@@ -165,8 +212,7 @@ void TMain::runStartup() {
     // A fatal database failure has ended the program already.
     if (isCoreShutDown())
         return;
-    tEventTimer->setInterval(engineTickInterval);
-    tEventTimer->start();
+    startEngineTicks();
     setEnabled(true);
 }
 

@@ -16,6 +16,7 @@ class QMenu;
 class QSystemTrayIcon;
 class QTimer;
 class TGetName;
+class TickGate;
 struct PlatformServices;
 
 // What the tray menu asks of the rest of the program; the wiring fills it.
@@ -64,6 +65,12 @@ public:
     bool pauseEventTimer();
     void resumeEventTimer(bool wasRunning);
 
+    // From now on the ticks after the start-up come through a tick gate,
+    // which wakes this thread only for a tick that may act; the engine tells
+    // it after each tick what the next ones can do.
+    void gateEngineTicks();
+    TickGate* engineTickGate() const { return tickGate.get(); }
+
     const StartupState& startupState() const { return state; }
     bool startupDone() const { return !firstTick; }
 
@@ -102,6 +109,8 @@ protected:
 
 private:
     void runStartup();
+    void startEngineTicks();
+    void gatedTick();
     void updateMenuStates();
     void openDocument(const QString& fileOrAddress);
     void CoreTeardown();
@@ -112,6 +121,10 @@ private:
     StartupHooks hooks;
     ShutdownSteps teardown;
     std::function<void()> engineTickHook;
+    std::unique_ptr<TickGate> tickGate;
+    // Tells the gate about every event this thread handles; declared after
+    // it, so it goes first.
+    std::unique_ptr<QObject> activityWatch;
     TrayHooks tray;
     StartupState state;
     bool firstTick = true;

@@ -2,6 +2,7 @@
 
 #include "app/descriptor_file.h"
 #include "app/main_window.h"
+#include "app/quiet_plan.h"
 #include "app/shutdown.h"
 #include "engine/greetings.h"
 #include "engine/running_programs.h"
@@ -318,6 +319,10 @@ void MascotRuntime::endOnDatabaseFailure(const std::function<void()>& step) {
 void MascotRuntime::tick() {
     QElapsedTimer duration;
     duration.start();
+    TickGate* gate = window.engineTickGate();
+    if (const std::optional<qint64> passedOver = gate ? gate->takePassedOver() : std::nullopt;
+        passedOver && scan)
+        scan->notePassedStep(*passedOver);
     runningPrograms.reset();
     endOnDatabaseFailure([this] { engine.tick(); });
     // The first tick has walked every record and planned; what the start-up
@@ -326,6 +331,13 @@ void MascotRuntime::tick() {
         returnFreedMemory();
     settingsWrites.showPending(settingsPath());
     window.setEnabled(true);
+    // Last, so that every event the tick itself handled counts before it.
+    if (gate) {
+        const QDateTime now = clock.now();
+        gate->planQuiet(planQuietTicks(
+            now, engine.quietSpan(now), scan ? scan->quietUntilLocal() : std::nullopt,
+            scan ? std::optional<qint64>(scan->nextLastVerifyWrite()) : std::nullopt));
+    }
     // How long the ticks take is seen from outside through the trace; a
     // tick of less than a millisecond is not worth a line.
     if (const qint64 elapsed = duration.elapsed(); elapsed >= 1 && traceEnabled())

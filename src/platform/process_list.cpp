@@ -4,11 +4,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -41,6 +45,11 @@ std::optional<QByteArray> readSmallFile(const QByteArray& path) {
     if (length < 0)
         return std::nullopt;
     return QByteArray(text, length);
+}
+
+bool isProcFileSystem(const QByteArray& path) {
+    struct statfs info {};
+    return ::statfs(path.constData(), &info) == 0 && info.f_type == PROC_SUPER_MAGIC;
 }
 
 std::optional<quint64> inodeOf(const QByteArray& path) {
@@ -94,7 +103,23 @@ std::optional<quint64> threadGroupOf(const QByteArray& taskFolder) {
 
 ProcProcessList::ProcProcessList(QString procRoot)
     : root(std::move(procRoot))
-    , encodedRoot(QFile::encodeName(root)) {}
+    , encodedRoot(QFile::encodeName(root)) {
+    // The kernel's folder never replaces its "loadavg" or itself, so both
+    // are read through descriptors kept open: one system call each per
+    // look instead of a walk of the path. A folder laid out like it may
+    // replace its files, so it is read by path.
+    if (isProcFileSystem(encodedRoot)) {
+        rootFolder = ::open(encodedRoot.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        loadavgFile = ::open((encodedRoot + "/loadavg").constData(), O_RDONLY | O_CLOEXEC);
+    }
+}
+
+ProcProcessList::~ProcProcessList() {
+    for (const int file : {rootFolder, loadavgFile}) {
+        if (file >= 0)
+            ::close(file);
+    }
+}
 
 QByteArray ProcProcessList::folderOf(quint64 id) const {
     return encodedRoot + '/' + QByteArray::number(id);
@@ -102,15 +127,30 @@ QByteArray ProcProcessList::folderOf(quint64 id) const {
 
 std::optional<ProcProcessList::ChangeMark> ProcProcessList::changeMark() const {
     struct stat info {};
-    if (::stat(encodedRoot.constData(), &info) != 0)
+    if ((rootFolder >= 0 ? ::fstat(rootFolder, &info) : ::stat(encodedRoot.constData(), &info)) !=
+        0)
         return std::nullopt;
-    const std::optional<QByteArray> loadavg = readSmallFile(encodedRoot + "/loadavg");
-    if (!loadavg)
+    // Read into a buffer on the stack and parsed in place: the tick gate
+    // makes this look every second on a thread of its own.
+    char text[256];
+    ssize_t length = -1;
+    if (loadavgFile >= 0) {
+        length = ::pread(loadavgFile, text, sizeof text, 0);
+    } else if (const int file =
+                   ::open((encodedRoot + "/loadavg").constData(), O_RDONLY | O_CLOEXEC);
+               file >= 0) {
+        length = ::read(file, text, sizeof text);
+        ::close(file);
+    }
+    if (length <= 0)
         return std::nullopt;
-    const QByteArray text = loadavg->trimmed();
-    bool isNumber = false;
-    const quint64 lastId = text.mid(text.lastIndexOf(' ') + 1).toULongLong(&isNumber);
-    if (!isNumber)
+    std::string_view fields(text, std::size_t(length));
+    while (!fields.empty() && (fields.back() == '\n' || fields.back() == ' '))
+        fields.remove_suffix(1);
+    const std::string_view last = fields.substr(fields.find_last_of(' ') + 1);
+    quint64 lastId = 0;
+    const auto [end, error] = std::from_chars(last.data(), last.data() + last.size(), lastId);
+    if (last.empty() || error != std::errc() || end != last.data() + last.size())
         return std::nullopt;
     return ChangeMark{lastId, qint64(info.st_nlink)};
 }
@@ -212,6 +252,7 @@ ProcessSnapshot ProcProcessList::snapshot() const {
             previousLook.clear();
             previousMark.reset();
             previousSettled = false;
+            noteSettledMark(std::nullopt);
             previousSnapshot = ProcessSnapshot{{}, false};
             return previousSnapshot;
         }
@@ -223,6 +264,7 @@ ProcessSnapshot ProcProcessList::snapshot() const {
     }
     previousMark = mark;
     previousSettled = changes->settled;
+    noteSettledMark(previousSettled ? mark : std::nullopt);
     if (changes->namesChanged) {
         QStringList names;
         names.reserve(qsizetype(previousLook.size()));
@@ -233,6 +275,20 @@ ProcessSnapshot ProcProcessList::snapshot() const {
         previousSnapshot = ProcessSnapshot{std::move(names), true};
     }
     return previousSnapshot;
+}
+
+void ProcProcessList::noteSettledMark(const std::optional<ChangeMark>& mark) const {
+    const std::lock_guard lock(settledMarkLock);
+    settledMark = mark;
+}
+
+bool ProcProcessList::unchangedSinceLastLook() const {
+    std::optional<ChangeMark> settled;
+    {
+        const std::lock_guard lock(settledMarkLock);
+        settled = settledMark;
+    }
+    return settled && changeMark() == settled;
 }
 
 bool snapshotHoldsProgram(const ProcessSnapshot& snapshot, const QString& programName) {

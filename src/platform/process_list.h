@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <map>
+#include <mutex>
 #include <optional>
 
 // The executable file names of the running processes.
@@ -19,6 +20,9 @@ class ProcessList {
 public:
     virtual ~ProcessList() = default;
     virtual ProcessSnapshot snapshot() const = 0;
+    // Whether a snapshot now would be the last one, as far as a quick look
+    // from any thread can tell; false when it cannot tell.
+    virtual bool unchangedSinceLastLook() const { return false; }
 };
 
 // Reads /proc (or another folder laid out like it): the file name of each
@@ -41,7 +45,13 @@ public:
 class ProcProcessList final : public ProcessList {
 public:
     explicit ProcProcessList(QString procRoot = QStringLiteral("/proc"));
+    ~ProcProcessList() override;
+    ProcProcessList(const ProcProcessList&) = delete;
+    ProcProcessList& operator=(const ProcProcessList&) = delete;
     ProcessSnapshot snapshot() const override;
+    // No process started or ended since a look that found every process
+    // settled.
+    bool unchangedSinceLastLook() const override;
 
 private:
     struct ProcessFolder {
@@ -69,13 +79,20 @@ private:
     std::optional<FollowedChanges> followChanges(const ChangeMark& before,
                                                  const ChangeMark& now) const;
     QByteArray folderOf(quint64 id) const;
+    void noteSettledMark(const std::optional<ChangeMark>& mark) const;
 
     QString root;
     QByteArray encodedRoot;
+    int rootFolder = -1; // kept open on the kernel's folder only
+    int loadavgFile = -1;
     mutable Look previousLook;
     mutable std::optional<ChangeMark> previousMark;
     mutable ProcessSnapshot previousSnapshot;
     mutable bool previousSettled = false;
+    // The mark of the last look when it found every process settled, for
+    // unchangedSinceLastLook on another thread.
+    mutable std::mutex settledMarkLock;
+    mutable std::optional<ChangeMark> settledMark;
 };
 
 // Whether a snapshot holds the program name, compared case-insensitively and

@@ -124,27 +124,34 @@ QString IniFile::readString(const QString& section, const QString& key,
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) const {
-    // A file that exists but cannot be read is not overwritten with this one
-    // key: everything else it holds would be lost.
+    writeStrings(section, {{key, value}});
+}
+
+void IniFile::writeStrings(const QString& section,
+                           const QList<std::pair<QString, QString>>& entries) const {
+    // A file that exists but cannot be read is not overwritten with these
+    // keys: everything else it holds would be lost.
     bool readable = false;
     QStringList lines = loadLines(filePath, &readable);
     if (!readable)
         throw IniWriteError("cannot read " + QFile::encodeName(filePath).toStdString());
-    const KeyPosition position = findKey(lines, section, key);
-    const QString entry = key + u'=' + value;
-    if (position.keyLine >= 0) {
-        // Keep the key as the file spells it; only the value changes.
-        QString existingKey;
-        qsizetype valueStart = 0;
-        splitKeyLine(lines[position.keyLine], existingKey, valueStart);
-        lines[position.keyLine] = existingKey + u'=' + value;
-    } else if (position.sectionLine >= 0) {
-        lines.insert(position.lastEntryLine + 1, entry);
-    } else {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-            lines.append(QString());
-        lines.append(u'[' + section + u']');
-        lines.append(entry);
+    for (const auto& [key, value] : entries) {
+        const KeyPosition position = findKey(lines, section, key);
+        const QString entry = key + u'=' + value;
+        if (position.keyLine >= 0) {
+            // Keep the key as the file spells it; only the value changes.
+            QString existingKey;
+            qsizetype valueStart = 0;
+            splitKeyLine(lines[position.keyLine], existingKey, valueStart);
+            lines[position.keyLine] = existingKey + u'=' + value;
+        } else if (position.sectionLine >= 0) {
+            lines.insert(position.lastEntryLine + 1, entry);
+        } else {
+            if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+                lines.append(QString());
+            lines.append(u'[' + section + u']');
+            lines.append(entry);
+        }
     }
 
     try {

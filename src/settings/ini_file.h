@@ -5,8 +5,8 @@
 #include <QStringList>
 
 #include <optional>
-
 #include <stdexcept>
+#include <utility>
 
 class IniWriteError : public std::runtime_error {
 public:
@@ -31,6 +31,9 @@ public:
     // is replaced atomically; throws IniWriteError when it cannot be written,
     // and the old file is then left as it was.
     void writeString(const QString& section, const QString& key, const QString& value) const;
+    // Writes several keys of one section with one replacement of the file.
+    void writeStrings(const QString& section,
+                      const QList<std::pair<QString, QString>>& entries) const;
 
 private:
     QString filePath;

@@ -71,8 +71,13 @@ QDateTime SettingsFile::readDateTime(const QString& section, const QString& key,
 }
 
 void SettingsFile::write(const QString& section, const QString& key, const QString& value) const {
+    writeTexts(section, {{key, value}});
+}
+
+void SettingsFile::writeTexts(const QString& section,
+                              const QList<std::pair<QString, QString>>& entries) const {
     try {
-        file.writeString(section, key, value);
+        file.writeStrings(section, entries);
     } catch (const IniWriteError&) {
         if (observer)
             observer(false);

@@ -37,6 +37,9 @@ public:
     void writeBool(const QString& section, const QString& key, bool value) const;
     void writeDate(const QString& section, const QString& key, const QDate& value) const;
     void writeDateTime(const QString& section, const QString& key, const QDateTime& value) const;
+    // Several texts of one section in one write of the file.
+    void writeTexts(const QString& section,
+                    const QList<std::pair<QString, QString>>& entries) const;
 
 private:
     void write(const QString& section, const QString& key, const QString& value) const;

@@ -49,6 +49,8 @@ struct ScanKey {
 
 // The smallest step back of the clock that resets the events.
 constexpr qint64 clockStepBackMs = 2 * 60 * 1000;
+// How often the moment of the last step is written to the file.
+constexpr qint64 lastVerifyWriteMs = 60 * 1000;
 
 // The moment of the last step is kept twice in section "ORDER": "LastVerify"
 // as local wall-clock text, the form older files hold, and beside it
@@ -59,9 +61,11 @@ const QString lastVerifyKey = QStringLiteral("LastVerify");
 const QString lastVerifyMomentKey = QStringLiteral("LastVerifyMoment");
 
 void writeLastVerify(const SettingsFile& settings, const QDateTime& now) {
-    settings.writeDateTime(orderSection, lastVerifyKey, now);
+    // Both texts in one write: a stop between two writes would leave them
+    // disagreeing, and each write is a synced replacement of the file.
     const QDateTime withOffset = now.toOffsetFromUtc(now.offsetFromUtc());
-    settings.writeText(orderSection, lastVerifyMomentKey, withOffset.toString(Qt::ISODate));
+    settings.writeTexts(orderSection, {{lastVerifyKey, formatSettingsDateTime(now)},
+                                       {lastVerifyMomentKey, withOffset.toString(Qt::ISODate)}});
 }
 
 // The stored moment, or none. The moment with its offset counts only while
@@ -116,12 +120,16 @@ void EventScan::runMaintenance(const SettingsFile& settings) {
     const bool timerWasRunning = hooks.pauseTimer ? hooks.pauseTimer() : false;
 
     const QDateTime now = clock.now();
-    if (!lastVerify)
-        lastVerify = readLastVerify(settings, now.timeZone()).value_or(now);
+    // One conversion to the real moment: each one looks at the time zone.
+    const qint64 nowMs = now.toMSecsSinceEpoch();
+    if (!lastVerifyMs) {
+        const std::optional<QDateTime> stored = readLastVerify(settings, now.timeZone());
+        lastVerifyMs = stored ? stored->toMSecsSinceEpoch() : nowMs;
+    }
     // Real moments are compared, so only a clock really set back resets; a
     // step back of less than two minutes, as time synchronisation makes, is
     // no step back.
-    const bool clockSetBack = now.msecsTo(*lastVerify) >= clockStepBackMs;
+    const bool clockSetBack = *lastVerifyMs - nowMs >= clockStepBackMs;
     if (clockSetBack)
         resetToEnteredTimes();
     // The moment is kept in memory for every step; the file, which only a
@@ -130,18 +138,18 @@ void EventScan::runMaintenance(const SettingsFile& settings) {
     // A failed write (a full disk, a removed folder) does not stop the scan;
     // it is tried again a minute later and passed on once the step is done.
     std::exception_ptr writeFailure;
-    if (clockSetBack || !lastWritten || now.toUTC() >= lastWritten->toUTC().addSecs(60) ||
-        now.toUTC() < lastWritten->toUTC()) {
+    if (clockSetBack || !lastWrittenMs || nowMs >= *lastWrittenMs + lastVerifyWriteMs ||
+        nowMs < *lastWrittenMs) {
         try {
             writeLastVerify(settings, now);
         } catch (const IniWriteError&) {
             writeFailure = std::current_exception();
         }
-        lastWritten = now;
+        lastWrittenMs = nowMs;
     }
-    lastVerify = now;
+    lastVerifyMs = nowMs;
 
-    const bool changed = scanEvents();
+    const bool changed = scanEventsAt(now);
     if ((changed || clockSetBack) && hooks.eventsChanged)
         hooks.eventsChanged();
     if (hooks.resumeTimer)
@@ -188,7 +196,25 @@ std::vector<qint64> EventScan::idsInOrder() {
 }
 
 bool EventScan::scanEvents() {
-    const QDateTime present = clock.now();
+    return scanEventsAt(clock.now());
+}
+
+std::optional<qint64> EventScan::quietUntilLocal() const {
+    if (visit == Visit::EveryStep || planFor != table.changeCount())
+        return actionFrom;
+    return nextAction;
+}
+
+qint64 EventScan::nextLastVerifyWrite() const {
+    return lastWrittenMs ? *lastWrittenMs + lastVerifyWriteMs : 0;
+}
+
+void EventScan::notePassedStep(qint64 momentMs) {
+    if (lastVerifyMs)
+        lastVerifyMs = momentMs;
+}
+
+bool EventScan::scanEventsAt(const QDateTime& present) {
     if (visit == Visit::EveryStep)
         return walkInOrder(present);
     // A step in which no record can act is a look at the earliest moment one

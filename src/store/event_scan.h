@@ -49,7 +49,20 @@ public:
     // Scan events: gives back whether a warning was given or a record moved.
     bool scanEvents();
 
+    // After a step: the local moment (localMoment's scale) from which a step
+    // can act on a record again, none when no step can while the table stays
+    // as it is; the moment itself when every step must visit the records.
+    std::optional<qint64> quietUntilLocal() const;
+    // After a step: the real moment (milliseconds since the epoch) at which a
+    // step writes the last-check time again.
+    qint64 nextLastVerifyWrite() const;
+    // A step passed over because it could do nothing took place at this real
+    // moment: it counts as the last step when the next one looks for a clock
+    // set back.
+    void notePassedStep(qint64 momentMs);
+
 private:
+    bool scanEventsAt(const QDateTime& present);
     bool walkInOrder(QDateTime present);
     void planNextAction(const QDateTime& present);
 
@@ -61,10 +74,11 @@ private:
     const Clock& clock;
     Hooks hooks;
     bool inProgress = false;
-    // The real moment of the last step; the stored one is read only before
-    // the first step.
-    std::optional<QDateTime> lastVerify;
-    std::optional<QDateTime> lastWritten;
+    // The real moments (milliseconds since the epoch) of the last step and
+    // of the last write of it; the stored one is read only before the first
+    // step.
+    std::optional<qint64> lastVerifyMs;
+    std::optional<qint64> lastWrittenMs;
 
     // Nothing can act from actionFrom until before nextAction (local moments)
     // while the table's change count stays planFor.

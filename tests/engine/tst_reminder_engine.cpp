@@ -1,10 +1,14 @@
 #include "engine/engine_state.h"
 #include "engine/message_queue.h"
 #include "engine/reminder_engine.h"
+#include "store/occurrences.h"
 #include "support/fake_clock.h"
 
+#include <QRandomGenerator>
 #include <QSet>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -19,7 +23,8 @@ struct EngineFixture {
     DescriptorTables tables;
     QStringList calls;
     QSet<QString> runningPrograms;
-    int nextDraw = 0; // what every draw gives
+    int nextDraw = 0; // what every draw gives, unless draws are random
+    std::optional<QRandomGenerator> randomDraws;
     ReminderEngine engine{
         clock, queue, state, tables,
         ReminderEngine::Steps{
@@ -28,10 +33,22 @@ struct EngineFixture {
             .birthdayCheck = [this] { calls.append(QStringLiteral("birthday")); },
             .isProgramRunning =
                 [this](const QString& name) { return runningPrograms.contains(name); },
-            .drawNumber = [this](int maximum) { return std::min(nextDraw, maximum); },
+            .drawNumber =
+                [this](int maximum) {
+                    return randomDraws ? int(randomDraws->bounded(maximum + 1))
+                                       : std::min(nextDraw, maximum);
+                },
         }};
 
     EngineFixture() { state.lastDate = clock.now(); }
+
+    // One tick; the messages it queued are taken at once, as the stage
+    // would take them, and kept with the moment.
+    void tickAndTake(QStringList& played) {
+        engine.tick();
+        while (const std::optional<TFlashEvent> message = queue.takeOldest())
+            played.append(clock.now().toString(Qt::ISODate) + u' ' + message->Text);
+    }
 
     // Ticks once a second up to the given time of day; the queue is emptied
     // after each tick as the stage would, and every message taken is kept.
@@ -218,6 +235,103 @@ private slots:
         }
         QVERIFY(!played.isEmpty());
         QCOMPARE(played.first(), QTime(9, 59).addSecs(minutesUntilPlayed * 60));
+    }
+
+    // A tick inside the quiet span the engine gives does nothing: an engine
+    // that skips those ticks, as the tick gate does, plays the same messages
+    // at the same moments and draws the same numbers as one that ticks every
+    // second, over random tables, across midnight, with watched programs
+    // starting and ending and the clock set forward and back.
+    void ticksInsideTheQuietSpanDoNothing_data() {
+        QTest::addColumn<quint32>("seed");
+        for (const quint32 seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u})
+            QTest::addRow("seed %u", seed) << seed;
+    }
+
+    void ticksInsideTheQuietSpanDoNothing() {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        const QDateTime start(QDate(2026, 12, 30), QTime(int(random.bounded(24)), 0));
+        EngineFixture everySecond;
+        EngineFixture gated;
+        for (EngineFixture* fixture : {&everySecond, &gated}) {
+            fixture->clock.set(start);
+            fixture->state.lastDate = start;
+            fixture->randomDraws.emplace(seed);
+        }
+        DescriptorTables tables;
+        for (quint32 count = random.bounded(6); count > 0; --count) {
+            const double startTime = double(random.bounded(24 * 60)) / (24 * 60) +
+                                     double(random.bounded(60)) / (24 * 60 * 60);
+            tables.timed.push_back({random.bounded(3) == 0 ? 12 : 0,
+                                    random.bounded(3) == 0 ? int(random.bounded(29, 32)) : 0,
+                                    startTime, startTime + random.bounded(8 * 60) / (24.0 * 60),
+                                    quint32(random.bounded(4) * random.bounded(1, 90)),
+                                    quint16(random.bounded(101)), 5,
+                                    QStringLiteral("timed %1").arg(count)});
+        }
+        tables.randomIntervalMinutes = int(random.bounded(1, 40));
+        tables.randomProbability = int(random.bounded(101));
+        for (quint32 count = random.bounded(3); count > 0; --count)
+            tables.random.push_back({1, QStringLiteral("random %1").arg(count)});
+        const QStringList programs{QStringLiteral("gimp"), QStringLiteral("vlc")};
+        for (const QString& program : programs)
+            tables.programStarts.push_back({program, quint16(random.bounded(101)), 6, program});
+        const bool randomEnabled = random.bounded(5) != 0;
+        const bool halfRandom = random.bounded(2) == 0;
+        for (EngineFixture* fixture : {&everySecond, &gated}) {
+            fixture->tables = tables;
+            fixture->state.randomEnabled = randomEnabled;
+            fixture->state.halfRandom = halfRandom;
+            fixture->engine.resetEntryStates();
+        }
+
+        QStringList playedEverySecond;
+        QStringList playedGated;
+        std::optional<ReminderEngine::QuietSpan> quiet;
+        quint32 ticksAtPlan = 0;
+        QSet<QString> programsAtGatedTick;
+        qint64 ticksPassedOver = 0;
+        for (int second = 0; second < 30 * 3600; ++second) {
+            bool clockSet = false;
+            if (random.bounded(20000) == 0) {
+                // Set forward up to three hours or back up to one.
+                const qint64 step = qint64(random.bounded(4 * 3600)) * 1000 - 3600 * 1000;
+                for (EngineFixture* fixture : {&everySecond, &gated})
+                    fixture->clock.set(fixture->clock.now().addMSecs(step));
+                clockSet = true;
+            }
+            if (random.bounded(900) == 0) {
+                const QString& program = programs[random.bounded(2)];
+                for (EngineFixture* fixture : {&everySecond, &gated}) {
+                    if (!fixture->runningPrograms.remove(program))
+                        fixture->runningPrograms.insert(program);
+                }
+            }
+            for (EngineFixture* fixture : {&everySecond, &gated})
+                fixture->clock.advance(1000);
+
+            everySecond.tickAndTake(playedEverySecond);
+
+            const QDateTime now = gated.clock.now();
+            const bool mayAct =
+                clockSet || !quiet || quiet->nextTickActs ||
+                localMoment(now.date(), now.time()) >= quiet->untilLocal ||
+                qint64(gated.clock.tickCount() - ticksAtPlan) >= quiet->randomDueInMs ||
+                (quiet->watchesPrograms && gated.runningPrograms != programsAtGatedTick);
+            if (!mayAct) {
+                ++ticksPassedOver;
+                continue;
+            }
+            gated.tickAndTake(playedGated);
+            programsAtGatedTick = gated.runningPrograms;
+            quiet = gated.engine.quietSpan(now);
+            ticksAtPlan = gated.clock.tickCount();
+        }
+        QCOMPARE(playedGated, playedEverySecond);
+        QCOMPARE(gated.randomDraws->generate(), everySecond.randomDraws->generate());
+        // Most seconds are passed over, or the gate would save nothing.
+        QVERIFY2(ticksPassedOver > 20 * 3600, qPrintable(QString::number(ticksPassedOver)));
     }
 };
 

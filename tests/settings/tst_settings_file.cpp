@@ -96,6 +96,8 @@ private slots:
         settings.writeBool(QStringLiteral("ORDER"), QStringLiteral("BirthdayFlag"), true);
         settings.writeDateTime(QStringLiteral("ORDER"), QStringLiteral("LastVerify"), moment);
         settings.writeInteger(QStringLiteral("POSITION"), QStringLiteral("Position"), 1);
+        settings.writeTexts(QStringLiteral("URL"), {{QStringLiteral("Update"), QStringLiteral("y")},
+                                                    {QStringLiteral("news"), QStringLiteral("z")}});
 
         QCOMPARE(settings.readText(QStringLiteral("ORDER"), QStringLiteral("Name")), "Béla");
         QCOMPARE(settings.readText(QStringLiteral("ORDER"), QStringLiteral("Birthday")),
@@ -106,7 +108,8 @@ private slots:
                  moment);
         QCOMPARE(settings.readInteger(QStringLiteral("POSITION"), QStringLiteral("Position"), 3),
                  1);
-        QCOMPARE(settings.readText(QStringLiteral("URL"), QStringLiteral("News")), "x");
+        QCOMPARE(settings.readText(QStringLiteral("URL"), QStringLiteral("News")), "z");
+        QCOMPARE(settings.readText(QStringLiteral("URL"), QStringLiteral("Update")), "y");
 
         QFile file(settings.path());
         QVERIFY(file.open(QIODevice::ReadOnly));

@@ -288,16 +288,20 @@ private slots:
 
     void smallStepsBackAreNoStepsBack_data() {
         QTest::addColumn<int>("stepBackMs");
+        QTest::addColumn<int>("passedOverAfterMs"); // a step passed over as quiet; 0: none
         QTest::addColumn<bool>("resets");
 
-        QTest::newRow("half a second") << 500 << false;
-        QTest::newRow("just under two minutes") << 119'999 << false;
-        QTest::newRow("two minutes") << 120'000 << true;
-        QTest::newRow("ten minutes") << 600'000 << true;
+        QTest::newRow("half a second") << 500 << 0 << false;
+        QTest::newRow("just under two minutes") << 119'999 << 0 << false;
+        QTest::newRow("two minutes") << 120'000 << 0 << true;
+        QTest::newRow("ten minutes") << 600'000 << 0 << true;
+        QTest::newRow("71 s before the last step run, 121 s before one passed over")
+            << 71'000 << 50'000 << true;
     }
 
     void smallStepsBackAreNoStepsBack() {
         QFETCH(int, stepBackMs);
+        QFETCH(int, passedOverAfterMs);
         QFETCH(bool, resets);
         const QDate day(2026, 12, 14);
         EventRecord oneOff = makeRecord(QStringLiteral("fogorvos"), 0, day, QTime(10, 0));
@@ -306,6 +310,9 @@ private slots:
         fixture.scan.runMaintenance(fixture.settings);
         QCOMPARE(fixture.reminders.size(), 1);
 
+        if (passedOverAfterMs > 0)
+            fixture.scan.notePassedStep(
+                fixture.clock.now().addMSecs(passedOverAfterMs).toMSecsSinceEpoch());
         fixture.clock.set(fixture.clock.now().addMSecs(-stepBackMs));
         fixture.scan.runMaintenance(fixture.settings);
         fixture.runUntil(at(day, QTime(9, 58)));
