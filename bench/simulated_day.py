@@ -50,6 +50,9 @@ import date_oracle  # noqa: E402  (found through the path above)
 
 ONE_SECOND = timedelta(seconds=1)
 TICK_LIMIT_MS = 50.0
+# "tick N ms, cpu M ms": the length of a tick and its processor time, both on
+# the program's (sped up) clocks.
+TICK_LINE = r"tick (\d+) ms, cpu (\d+) ms"
 FAKETIME_LIBRARY = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
 
 
@@ -157,17 +160,23 @@ def check_memory(samples, speed, problems):
 
 
 def check_ticks(lines, speed, problems):
-    fake_ms = [int(m.group(1)) for _, line in lines if (m := re.fullmatch(r"tick (\d+) ms", line))]
-    if not fake_ms:
+    traced = [(int(m.group(1)), int(m.group(2))) for _, line in lines
+              if (m := re.fullmatch(TICK_LINE, line))]
+    if not traced:
         problems.append("no tick was traced")
         return
-    real_ms = sorted(ms / speed for ms in fake_ms)
+    real_ms = sorted(ms / speed for ms, _ in traced)
     slow = sum(1 for ms in real_ms if ms > TICK_LIMIT_MS)
     print(f"ticks: {len(real_ms)} traced, real time median {real_ms[len(real_ms) // 2]:.2f} ms, "
           f"99th percentile {real_ms[len(real_ms) * 99 // 100]:.2f} ms, "
           f"longest {real_ms[-1]:.2f} ms, {slow} over {TICK_LIMIT_MS:.0f} ms")
     if slow:
         problems.append(f"{slow} ticks took longer than {TICK_LIMIT_MS:.0f} ms")
+        # The processor time tells work from waiting (for the disk, or for
+        # the processor while other programs had it).
+        for ms, cpu in sorted(traced):
+            if ms / speed > TICK_LIMIT_MS:
+                print(f"  a tick of {ms / speed:.1f} ms, {cpu / speed:.1f} ms of it on the processor")
     # A message's window and first frame come after the tick that took it;
     # shown for what they cost, not checked.
     stage_ms = sorted(int(m.group(1)) / speed for _, line in lines
@@ -273,7 +282,7 @@ def main():
 
     # The first tick's line comes at its end and says how long it took.
     first_tick = next(((real, int(m.group(1))) for real, line in lines
-                       if (m := re.fullmatch(r"tick (\d+) ms", line))), None)
+                       if (m := re.fullmatch(TICK_LINE, line))), None)
     if first_tick is None:
         problems.append("the program never ticked")
     else:

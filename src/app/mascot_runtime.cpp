@@ -319,6 +319,7 @@ void MascotRuntime::endOnDatabaseFailure(const std::function<void()>& step) {
 void MascotRuntime::tick() {
     QElapsedTimer duration;
     duration.start();
+    const qint64 cpuAtStart = threadCpuMicroseconds();
     TickGate* gate = window.engineTickGate();
     if (const std::optional<qint64> passedOver = gate ? gate->takePassedOver() : std::nullopt;
         passedOver && scan)
@@ -338,10 +339,14 @@ void MascotRuntime::tick() {
             now, engine.quietSpan(now), scan ? scan->quietUntilLocal() : std::nullopt,
             scan ? std::optional<qint64>(scan->nextLastVerifyWrite()) : std::nullopt));
     }
-    // How long the ticks take is seen from outside through the trace; a
-    // tick of less than a millisecond is not worth a line.
+    // How long the ticks take, and how much of that on the processor (the
+    // rest is waiting: for the disk, or for the processor itself), is seen
+    // from outside through the trace; a tick of less than a millisecond is
+    // not worth a line.
     if (const qint64 elapsed = duration.elapsed(); elapsed >= 1 && traceEnabled())
-        traceLine(QStringLiteral("tick %1 ms").arg(elapsed));
+        traceLine(QStringLiteral("tick %1 ms, cpu %2 ms")
+                      .arg(elapsed)
+                      .arg((threadCpuMicroseconds() - cpuAtStart) / 1000));
 }
 
 void MascotRuntime::runScan() {

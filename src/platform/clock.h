@@ -22,3 +22,6 @@ public:
     QDateTime now() const override;
     quint32 tickCount() const override;
 };
+
+// The processor time the calling thread has used, in microseconds.
+qint64 threadCpuMicroseconds();
