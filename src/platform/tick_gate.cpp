@@ -72,7 +72,8 @@ bool zoneFileChanged(int watch) {
 
 bool tickMayAct(const QuietPlan& plan, const GateLook& atPlan, const GateLook& now) {
     if (!plan.quietUntilMs || now.activity != atPlan.activity ||
-        now.zoneStamp != atPlan.zoneStamp || now.realMs >= *plan.quietUntilMs)
+        now.zoneStamp != atPlan.zoneStamp || now.utcOffsetSeconds != atPlan.utcOffsetSeconds ||
+        now.realMs >= *plan.quietUntilMs)
         return true;
     const qint64 drift = (now.realMs - now.monotonicMs) - (atPlan.realMs - atPlan.monotonicMs);
     if (drift > clockStepToleranceMs || drift < -clockStepToleranceMs)
@@ -132,6 +133,12 @@ GateLook TickGate::lookNow(bool withPrograms) const {
     // Without a watch the zone file is looked at every second.
     look.zoneStamp = zoneWatch >= 0 ? zoneChanges.load() : zoneFileStamp();
     look.activity = activity.load(std::memory_order_relaxed);
+    // The zone the C library has loaded; the plan's local moments are real
+    // ones only while this offset stays.
+    const time_t seconds = time_t(look.realMs / 1000);
+    tm local{};
+    localtime_r(&seconds, &local);
+    look.utcOffsetSeconds = local.tm_gmtoff;
     look.programsUnchanged = !withPrograms || programs.unchangedSinceLastLook();
     return look;
 }

@@ -21,10 +21,11 @@ struct QuietPlan {
 
 // What the gate sees at a second.
 struct GateLook {
-    qint64 realMs = 0;      // the system clock, milliseconds since the epoch
-    qint64 monotonicMs = 0; // a clock the user cannot set, stopped while suspended
-    quint64 zoneStamp = 0;  // changes with the local time zone's file
-    quint64 activity = 0;   // the events the main thread has handled
+    qint64 realMs = 0;         // the system clock, milliseconds since the epoch
+    qint64 monotonicMs = 0;    // a clock the user cannot set, stopped while suspended
+    quint64 zoneStamp = 0;     // changes with the local time zone's file
+    long utcOffsetSeconds = 0; // of local time
+    quint64 activity = 0;      // the events the main thread has handled
     bool programsUnchanged = true;
 };
 
@@ -32,7 +33,8 @@ struct GateLook {
 // look `atPlan`. It may when there is no plan, when the main thread has
 // handled anything since (a window, a menu, a sync, a message), when the
 // clock was set or the machine slept (the system clock left the monotonic
-// one), when the time zone changed, when the quiet span has ended, and when a
+// one), when the time zone or the offset of local time from UTC changed
+// (summer time began or ended), when the quiet span has ended, and when a
 // watched program may have started or ended.
 bool tickMayAct(const QuietPlan& plan, const GateLook& atPlan, const GateLook& now);
 

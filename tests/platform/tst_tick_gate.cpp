@@ -29,10 +29,10 @@ private slots:
         QTest::addColumn<bool>("mayAct");
 
         // The plan was made at real moment 1,000,000 ms, monotonic 5,000 ms,
-        // quiet for a minute, watching programs.
+        // an hour east of UTC, quiet for a minute, watching programs.
         const QuietPlan quiet{1'060'000, true};
         const auto later = [](qint64 seconds) {
-            return GateLook{1'000'000 + seconds * 1000, 5'000 + seconds * 1000, 7, 3, true};
+            return GateLook{1'000'000 + seconds * 1000, 5'000 + seconds * 1000, 7, 3600, 3, true};
         };
         GateLook slewed = later(30);
         slewed.realMs += 300;
@@ -44,6 +44,8 @@ private slots:
         woken.monotonicMs -= 20'000;
         GateLook otherZone = later(30);
         otherZone.zoneStamp = 8;
+        GateLook summerTime = later(30);
+        summerTime.utcOffsetSeconds = 7200;
         GateLook handledAnEvent = later(30);
         handledAnEvent.activity = 4;
         GateLook programStarted = later(30);
@@ -57,6 +59,7 @@ private slots:
         QTest::newRow("the clock set back") << quiet << setBack << true;
         QTest::newRow("woken from sleep") << quiet << woken << true;
         QTest::newRow("another time zone") << quiet << otherZone << true;
+        QTest::newRow("summer time began") << quiet << summerTime << true;
         QTest::newRow("an event handled") << quiet << handledAnEvent << true;
         QTest::newRow("a watched program started") << quiet << programStarted << true;
         QTest::newRow("a program started, none watched")
@@ -67,7 +70,7 @@ private slots:
         QFETCH(QuietPlan, plan);
         QFETCH(GateLook, now);
         QFETCH(bool, mayAct);
-        const GateLook atPlan{1'000'000, 5'000, 7, 3, true};
+        const GateLook atPlan{1'000'000, 5'000, 7, 3600, 3, true};
         QCOMPARE(tickMayAct(plan, atPlan, now), mayAct);
     }
 
